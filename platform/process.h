@@ -1,0 +1,46 @@
+// The program's life as DOS sees it: start-up, command tail, environment, program start, command
+// processor and end.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// First call of every program's main: takes over the screen that the starting program of the system
+// left (if any), puts the terminal into the modes the layer needs, installs the signal handling and
+// builds the command tail from the arguments.
+void StartProgram(int argc, char** argv);
+
+// The DOS command tail (PSP offset 80h), without the length byte and the CR: a blank followed by the
+// arguments joined by single blanks; empty when there are none. At most 127 characters.
+std::string_view CommandTail();
+
+std::optional<std::string> Environment(std::string_view name);
+
+// Like Ctrl-Break's handler: called on SIGHUP, SIGTERM and SIGINT, and when non-terminal input ends
+// while the program waits for a key. It runs at the next wait point, outside the signal handler, and
+// must end the program. Without one (nullptr) the terminal is restored and the signal's default action
+// happens; end of input then ends the program with exit code 1.
+void SetHangUpHandler(void (*handler)());
+
+// INT 21h function 4Ch: flushes the screen, restores the terminal, ends with the exit code.
+[[noreturn]] void DosExit(Byte exitCode);
+
+// INT 21h function 4Bh in overlay form: the named program replaces the running one and receives the
+// arguments. Look-up: the name as given when its last component has an extension, otherwise with
+// ".com" then ".exe"; the current directory first, case-blind; then each PATH directory in order
+// (split at ':'), unless the name begins with '\' or '/' or has a drive letter. Stops at a start that
+// fails for a reason other than not found. The screen is flushed, handed over and the terminal
+// restored before the start. Returns only on failure, with the DOS error code.
+Status DosExec(std::string_view programName, const std::vector<std::string>& arguments);
+
+// The run time's system(): the program named by COMSPEC runs "/c" and the command text; when COMSPEC
+// is not set or cannot be started, "command.com" is looked for along PATH. Waits for it to end; the
+// outcome is not reported.
+void RunCommandProcessor(std::string_view commandText);
+
+}  // namespace platform
