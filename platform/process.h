@@ -19,6 +19,9 @@ void StartProgram(int argc, char** argv);
 // arguments joined by single blanks; empty when there are none. At most 127 characters.
 std::string_view CommandTail();
 
+// The argument list a C program gets from its start-up code: the command tail split at blanks and tabs.
+std::vector<std::string> CArguments();
+
 std::optional<std::string> Environment(std::string_view name);
 
 // Like Ctrl-Break's handler: called on SIGHUP, SIGTERM and SIGINT, and when non-terminal input ends
