@@ -1,0 +1,49 @@
+// The one-line input field every answer of the sign-on is typed into.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/charset.h"
+#include "platform/types.h"
+
+// 80 characters, positions 1..80, not length-prefixed: the callers fill it before an edit and read it
+// back afterwards.
+struct FieldText {
+  char& operator[](std::size_t position) { return cells[position - 1]; }
+  char operator[](std::size_t position) const { return cells[position - 1]; }
+  // Positions first..last.
+  std::string_view Span(std::size_t first, std::size_t last) const {
+    return {cells.data() + first - 1, last - first + 1};
+  }
+  void Blank(std::size_t first, std::size_t last) {
+    for (std::size_t position = first; position <= last; ++position) (*this)[position] = ' ';
+  }
+  std::array<char, 80> cells{};
+};
+
+// The key codes the fields and the dialogue test.
+constexpr KeyCode kBackspaceKey = 8;
+constexpr KeyCode kEnterKey = 13;
+constexpr KeyCode kEscKey = 27;
+constexpr KeyCode kCursorLeftKey = 28;   // Ctrl+Backslash
+constexpr KeyCode kCursorRightKey = 29;  // Ctrl+Right bracket
+constexpr KeyCode kF3Key = 189;
+// LastKey while an edit is in progress.
+constexpr Word kEditing = 32;
+
+extern FieldText FieldBuffer;
+// The key that ended the last edit (13, 27 or 189); 32 while an edit is in progress.
+extern Word LastKey;
+// The cell the next character goes to, 1..width; the cursor stands on it.
+extern Word FieldPosition;
+// A character went into the last cell; the cursor stays there.
+extern bool FieldFull;
+extern CharSet EndKeys;
+extern CharSet EditKeys;
+extern CharSet AcceptedKeys;
+
+// Paints the field: dots unless its first position holds a character; entry 14 during an edit, else 4.
+void ShowField(int row, int column, int width);
+// Runs one edit until Enter, Esc or F3; idOnly takes letters and digits only.
+void EditField(int row, int column, int width, bool idOnly);

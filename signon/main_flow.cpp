@@ -1,0 +1,41 @@
+#include "signon/main_flow.h"
+
+#include "platform/process.h"
+#include "signon/dialogue.h"
+#include "signon/program_state.h"
+#include "signon/startup.h"
+#include "signon/user_register.h"
+#include "toolbox/dos/programs.h"
+#include "toolbox/screen/keyboard_input.h"
+#include "toolbox/screen/screen_output.h"
+
+PString<kConcatCapacity> MainProgramCommand() {
+  return Concat("TAXORBIT ", UserId, MonochromeSwitch == 'M' ? " /M *" : " *");
+}
+
+void EndOnHangUp() {
+  // Only a lock this run created; one left behind by another run stays.
+  if (RegisterLockHeld) ReleaseRegisterLock();
+  Terminate(kSignOnExitCode);
+}
+
+void SignOnMain() {
+  platform::SetHangUpHandler(EndOnHangUp);
+  platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
+  platform::AssignText(VersionFile, "BLG.VER");
+  ReadCommandLine();
+  DecideMonochromeSwitch();
+  SelectColourSet();
+  SignedOn = false;
+  ReadVersionFile();
+  FlushKeyboardAtStart();
+  EnsureSysDirectory();
+  ClearScreen();
+  DrawSignOnScreen();
+  do {
+    SignOnRound();
+  } while (!SignedOn);
+  SaveUserRecord(true);
+  RunProgram(MainProgramCommand());
+  Terminate(kSignOnExitCode);
+}

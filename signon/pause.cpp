@@ -1,0 +1,11 @@
+#include "signon/pause.h"
+
+#include "platform/timer.h"
+
+void PauseTicks(Word ticks) {
+  Word start = platform::BiosTickCount();
+  // Sleeps tick by tick instead of polling the count.
+  while (static_cast<Word>(platform::BiosTickCount() - start) < ticks) platform::WaitForNextTick();
+}
+
+void PauseSeconds(Word n) { PauseTicks(static_cast<Word>(kTicksPerSecond * n)); }

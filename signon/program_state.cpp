@@ -1,0 +1,7 @@
+#include "signon/program_state.h"
+
+PString<80> CommandLine;
+char MonochromeSwitch = ' ';
+PString<80> VersionLabel;
+bool SignedOn = false;
+PString<8> UserId;

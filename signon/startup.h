@@ -1,0 +1,27 @@
+// Start-up of corvlan: its command line, colours, version label, the .\SYS directory, the title
+// screen, and the two ways it ends on its own account.
+#pragma once
+#include "platform/runtime_files.h"
+#include "platform/types.h"
+
+// Every ending of corvlan's own.
+constexpr Byte kSignOnExitCode = 99;
+
+// The version file's file variable.
+extern platform::TextFile VersionFile;
+
+// CommandLine from the DOS command tail; empty when the tail is longer than 80 characters.
+void ReadCommandLine();
+// MonochromeSwitch from the first '/' of the command line.
+void DecideMonochromeSwitch();
+void SelectColourSet();
+// VersionLabel from lines 2 and 3 of BLG.VER; "X" when it cannot be opened.
+void ReadVersionFile();
+void EnsureSysDirectory();
+void DrawSignOnScreen();
+// The user left: clear screen, cursor back, exit code 99.
+[[noreturn]] void ExitSignOn();
+// After a register failure: the message stays until a key is waiting, then exit code 99.
+[[noreturn]] void ExitAfterKey();
+// DOS standard input status: a character is waiting.
+bool KeyWaiting();

@@ -1,0 +1,52 @@
+// The user register .\SYS\UserID.Fil, its lock .\SYS\UserLock.Lok and the users' in-use markers.
+#pragma once
+#include <string_view>
+
+#include "platform/pstring.h"
+#include "platform/runtime_files.h"
+#include "platform/types.h"
+
+// One user in the register, byte for byte as the main program reads it.
+#pragma pack(push, 1)
+struct UserRecord {
+  Byte idLength;  // 8 in every record written here
+  char id[8];     // upper-case letters and digits, blank padded
+  char idFiller;
+  Byte nameLength;  // 30 in every record written here
+  char name[38];    // the 30 characters typed, then 8 blanks
+  char nameFiller;
+  Byte active;  // 1 in every record written here
+  char activeFiller;
+};
+#pragma pack(pop)
+static_assert(sizeof(UserRecord) == 52);
+
+inline constexpr const char* kUserRegisterPath = ".\\SYS\\UserID.Fil";
+inline constexpr const char* kRegisterLockPath = ".\\SYS\\UserLock.Lok";
+
+// The register's file variable; records of 52 bytes, opened read/write deny none.
+extern platform::RecordFile UserRegister;
+// The record that was found, or the one being built for a new user.
+extern UserRecord WorkingRecord;
+// The working record's number in the register (from 1); the record count + 1 for a user not found;
+// 0 when the register did not exist at the last search.
+extern DWord RecordNumber;
+// True from the moment this run created the register lock until it deletes it again.
+extern bool RegisterLockHeld;
+
+void SetRecordId(UserRecord& record, std::string_view id);
+void SetRecordName(UserRecord& record, std::string_view name);
+// The stored name as its length byte gives it, at most the 38 characters the record holds.
+std::string_view RecordName(const UserRecord& record);
+
+// ".\" + UserId without its blanks + "\INUSE.LOK".
+PString<132> InUseMarker();
+
+// Up to 11 attempts, a second apart, to create the lock file; the message on row 23 after the fifth.
+bool TakeRegisterLock();
+void ReleaseRegisterLock();
+// Searches the register for UserId; the caller holds the lock. A failure ends the run.
+bool FindUser();
+// Writes the working record at RecordNumber with its active flag set, makes the in-use marker and
+// releases the lock; takes the lock first when asked. A failure ends the run.
+void SaveUserRecord(bool takeLock);
