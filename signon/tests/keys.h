@@ -1,0 +1,30 @@
+// Key sequences for the headless console: typed text and named keys in one list.
+#pragma once
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/key_decoder.h"
+
+namespace signon_test {
+
+using KeyPress = platform::headless::KeyPress;
+using KeyItem = std::variant<std::string_view, KeyPress>;
+
+inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
+  std::vector<KeyPress> keys;
+  for (const KeyItem& item : items) {
+    if (const auto* key = std::get_if<KeyPress>(&item)) {
+      keys.push_back(*key);
+      continue;
+    }
+    for (char c : std::get<std::string_view>(item)) {
+      platform::DecodedKey decoded = platform::KeyForCharacter(static_cast<Byte>(c));
+      keys.push_back({decoded.word, decoded.ctrl});
+    }
+  }
+  return keys;
+}
+
+}  // namespace signon_test

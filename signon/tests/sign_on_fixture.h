@@ -1,0 +1,83 @@
+// A temporary product directory, made the current directory, and a fresh headless console.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "signon/program_state.h"
+#include "signon/startup.h"
+#include "signon/user_register.h"
+
+namespace signon_test {
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+
+// The bytes of one register record, laid out as the sign-on program writes it.
+inline std::string RecordBytes(std::string id, std::string name, char active = 1) {
+  id.resize(8, ' ');
+  name.resize(30, ' ');
+  return std::string(1, '\x08') + id + ' ' + '\x1e' + name + std::string(8, ' ') + ' ' + active + ' ';
+}
+
+inline std::string ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteHostFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The entry of the directory whose name matches case-blind (DOS names have no case); the name as given
+// when there is none.
+inline fs::path FindCaseBlind(const fs::path& directory, const std::string& name) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error))
+    if (lower(entry.path().filename().string()) == lower(name)) return entry.path();
+  return directory / name;
+}
+
+class ProductDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/corvlan-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directory(root_ / "SYS");
+    previous_ = fs::current_path();
+    fs::current_path(root_);
+    headless::Reset();
+    MonochromeSwitch = ' ';
+    SelectColourSet();
+    RegisterLockHeld = false;
+    platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+  fs::path RegisterPath() const { return FindCaseBlind(root_ / "SYS", "UserID.Fil"); }
+  fs::path LockPath() const { return FindCaseBlind(root_ / "SYS", "UserLock.Lok"); }
+  std::string Register() const { return ReadHostFile(RegisterPath()); }
+  void SetRegister(const std::string& bytes) const { WriteHostFile(RegisterPath(), bytes); }
+  bool LockPresent() const { return fs::exists(LockPath()); }
+
+  fs::path root_;
+  fs::path previous_;
+};
+
+}  // namespace signon_test
