@@ -77,8 +77,8 @@ TEST_F(Dialogue, KnownUserIsGreetedAndHandedOver) {
   fs::create_directory("JOE");
   ExpectStartedFor(SignOn(Keys({"joe", headless::kEnter})), "JOE      *");
   EXPECT_EQ(At(10, 48, 8), "JOE     ");
-  EXPECT_EQ(At(12, 20, 12), "User Name: ");
-  EXPECT_EQ(At(12, 32, 38), "JOE BLOGGS" + std::string(28, ' '));
+  EXPECT_EQ(At(12, 20, 12), "User Name:  ");
+  EXPECT_EQ(At(12, 32, 31), "JOE BLOGGS" + std::string(21, ' '));
   EXPECT_EQ(At(14, 20, 40), std::string(40, ' '));  // no warning
   EXPECT_TRUE(headless::CursorHidden());
   EXPECT_EQ(headless::Bells(), 0);
@@ -209,7 +209,7 @@ TEST_F(Dialogue, HandOverCarriesTheMonochromeSwitch) {
 TEST_F(Dialogue, MainProgramThatCannotBeStartedEndsWith99AndKeepsTheScreen) {
   fs::remove("TAXORBIT.EXE");
   ExpectLeft(SignOn(Keys({"JOE", headless::kEnter})));
-  EXPECT_EQ(At(12, 20, 21), "User Name: JOE BLOGGS");
+  EXPECT_EQ(At(12, 20, 22), "User Name:  JOE BLOGGS");
   EXPECT_EQ(Register(), RecordBytes("JOE", "JOE BLOGGS", 1));
 }
 

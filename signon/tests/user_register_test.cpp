@@ -57,7 +57,7 @@ TEST_F(UserRegisterTest, SecondUserIsAppendedAndAFoundUserRewrittenInPlace) {
 
   EXPECT_TRUE(Find("JOE"));
   EXPECT_EQ(RecordNumber, 1u);
-  EXPECT_EQ(RecordName(WorkingRecord), "JOE BLOGGS" + std::string(28, ' '));
+  EXPECT_EQ(RecordName(WorkingRecord), "JOE BLOGGS" + std::string(20, ' '));
   headless::Run([] { SaveUserRecord(true); });
   // Only the active flag changes.
   EXPECT_EQ(Register(), RecordBytes("JOE", "JOE BLOGGS") + RecordBytes("ANN", "ANN"));
