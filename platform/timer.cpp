@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cmath>
+#include <random>
 
 #include "platform/headless_console.h"
 #include "platform/session.h"
@@ -15,10 +16,18 @@ namespace platform {
 
 namespace {
 
+// Each machine's timer ticks in its own phase. Programs that share the host's clock would otherwise
+// all see a tick at the same instant, and waits timed on the tick count (the sign-on's lock retries)
+// would wake together and collide again and again.
+std::int64_t TimerPhase() {
+  static const std::int64_t phase = static_cast<std::int64_t>(std::random_device{}() % 54925000u);
+  return phase;
+}
+
 std::int64_t MonotonicNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + TimerPhase();
 }
 
 // Rounded up, so that the wake-up falls just after the tick.

@@ -39,16 +39,16 @@ for i in $(seq -w 1 16); do
 done
 failed=0
 for pid in "${pids[@]}"; do
-  wait "$pid" || { echo "a sign-on ended with exit code $?"; failed=1; }
+  wait "$pid" || { echo "a sign-on ended with exit code $?"; failed=$((failed + 1)); }
 done
 cat err.* >&2 || true
-[[ $failed == 0 ]] || exit 1
+[[ $failed == 0 ]] || { echo "$failed of 32 sign-ons failed"; exit 1; }
 
 python3 - "$dir" <<'CHECK'
 import os, sys
 root = sys.argv[1]
 tails = sorted(open(os.path.join(root, "tails", f)).read() for f in os.listdir(os.path.join(root, "tails")))
-expected = sorted(["NEW%02d      *" % i for i in range(1, 17)] + ["OLD%02d      *" % i for i in range(1, 17)])
+expected = sorted(["%-8s *" % ("%s%02d" % (k, i)) for k in ("NEW", "OLD") for i in range(1, 17)])
 assert tails == expected, "command tails: %r" % tails
 
 data = open(os.path.join(root, "SYS", "UserID.Fil"), "rb").read()

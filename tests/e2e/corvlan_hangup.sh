@@ -18,9 +18,7 @@ cat > run.sh <<SCRIPT
 #!/bin/sh
 cd "$dir"
 stty -g > modes.before
-"$corvlan" &
-echo \$! > pid
-wait \$!
+"$corvlan"
 echo \$? > rc
 stty -g > modes.after
 sleep 60
@@ -45,7 +43,8 @@ tmux -L "$socket" send-keys "HALF A NA"
 sleep 0.3
 lock_present || { echo "the lock is not held while the name is typed"; exit 1; }
 
-kill -HUP "$(cat pid)"
+shell=$(tmux -L "$socket" display-message -p '#{pane_pid}')
+kill -HUP "$(pgrep -P "$shell")"
 for _ in $(seq 100); do [[ -s rc ]] && break; sleep 0.1; done
 [[ "$(cat rc)" == 99 ]] || { echo "exit code $(cat rc), not 99"; exit 1; }
 lock_present && { echo "the lock was left behind"; exit 1; }

@@ -25,8 +25,8 @@ check() {  # the switches, then the colours expected: frame title heading plain 
     sleep 0.1
   done
   sleep 0.3
-  tmux -L "$socket" capture-pane -p -e -N > "screen$switches"
-  python3 - "screen$switches" "$@" <<'CHECK'
+  tmux -L "$socket" capture-pane -p -e -N > "screen${switches//\//}"
+  python3 - "screen${switches//\//}" "$@" <<'CHECK'
 import re, sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 frame, title, heading, plain, field = (int(a, 16) for a in sys.argv[2:7])
@@ -35,9 +35,11 @@ frame, title, heading, plain, field = (int(a, 16) for a in sys.argv[2:7])
 def ansi_to_bios(n):  # red and blue swap places
     return (n & 8) | ((n & 1) << 2) | (n & 2) | ((n & 4) >> 2)
 
+# tmux reports only changes, and they carry over from one line to the next.
 cells = []
+fg, bg, bold = 7, 0, False
 for line in lines[:25]:
-    row, fg, bg, bold = [], 7, 0, False
+    row = []
     for token in re.findall(r"\x1b\[[0-9;]*m|.", line):
         if not token.startswith("\x1b"):
             f = fg + 8 if bold and fg < 8 else fg
