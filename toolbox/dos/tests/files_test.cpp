@@ -74,6 +74,9 @@ TEST_F(Files, FindFirstEntryWithTheDirectoryMaskFindsDirectoriesAndFiles) {
   EXPECT_EQ(entry.name.view(), "NOTES.TXT");
   EXPECT_FALSE(entry.attribute & platform::dos::kDirectory);
   EXPECT_EQ(entry.size, 5u);
+  MakeFile("Quarterly Summary.txt");
+  ASSERT_EQ(FindFirstEntry("QUARTERLY*.TXT", 0, entry), 0);
+  EXPECT_EQ(entry.name.view(), "QUARTERLY SUMMARY.TXT");  // whole, not cut to the record's 13 bytes
   EXPECT_EQ(FindFirstEntry("NONE.TXT", platform::dos::kDirectory, entry), platform::dos::kNoMoreFiles);
 }
 
@@ -95,7 +98,7 @@ TEST_F(Files, SearchesOnTwoRecordsDoNotDisturbEachOther) {
 }
 
 TEST_F(Files, DeleteMatchingPassesOverWhatDosRefuses) {
-  for (const char* name : {"X.BAK", "Y.BAK", "RO.BAK", "KEEP.TXT"}) MakeFile(name);
+  for (const char* name : {"X.BAK", "Y.BAK", "RO.BAK", "KEEP.TXT", "Quarterly Summary.bak"}) MakeFile(name);
   MakeReadOnly("RO.BAK");
   fs::create_directory(dir_ / "DIR.BAK");
   DeleteMatching("*.BAK");
