@@ -4,9 +4,10 @@
 
 #include "import/taxfeed.h"
 
-char vary[kMaxCodes + 1][5];
-
 namespace {
+
+// The field codes of the current file in the order of their first appearance (entries 1..500).
+char vary[kMaxCodes + 1][5];
 
 // The table is searched for every ordinary line, so beside it an open-addressing index maps a code,
 // packed into 32 bits, to its entry; 0 marks a free slot (entry 0 is never used).

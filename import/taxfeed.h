@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cstream.h"
 #include "platform/dos.h"
 #include "platform/types.h"
 
@@ -15,16 +14,6 @@ inline constexpr Word NOCURSOR = 0x2000;
 inline constexpr int kPieceSize = 127;
 // Capacity of the code table: entry 0 is never used.
 inline constexpr short kMaxCodes = 500;
-
-// The code of the last zoom group that got a FIELD= record; carried from file to file.
-extern char LastZoom[5];
-// The field codes of the current file in the order of their first appearance (entries 1..500).
-extern char vary[kMaxCodes + 1][5];
-extern platform::CStream* inf;
-extern platform::CStream* outf;
-// The arguments joined by single blanks, handed on whole to the main program.
-extern std::string cmdline;
-extern platform::dos::SearchRecord find;
 
 // The whole run: converts every .INT file and starts the main program. Returns only when that
 // start fails, with -1.
