@@ -1,7 +1,7 @@
 // One client data file to one taxpayer file under data, without ever losing the client's data: the
 // .TXP is written under a temporary name and put in place only when it is complete and on disk, and
 // the source is deleted only after that.
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "import/console.h"
@@ -9,6 +9,9 @@
 #include "platform/cstream.h"
 
 namespace {
+
+// Room for the name from column 52 with its blank after it up to the end of the row.
+constexpr std::size_t kNameRoom = 28;
 
 platform::CStream* inf;
 platform::CStream* outf;
@@ -32,19 +35,19 @@ bool CloseStreams() {
 void ConvertFile(const platform::dos::SearchRecord& find) {
   // A directory cannot be opened as a file.
   if ((find.attribute & platform::dos::kDirectory) != 0) return;
-  char ifile[20];
-  std::strncpy(ifile, find.name, sizeof ifile - 1);
-  ifile[sizeof ifile - 1] = '\0';
-  std::size_t length = std::strlen(ifile);
-  if (length < 4) return;
+  std::string ifile = find.name;
+  if (ifile.size() < 4) return;
 
   platform::dos::MakeDirectory("data");
+  std::string ofile = "data\\" + ifile;
+  for (char& c : ofile) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   // Only the name's own extension is replaced, whatever the name holds before it.
-  std::string ofile = std::string("data\\") + ifile;
-  if (!strisrep(ofile.data() + ofile.size() - 4, ".INT", ".TXP")) return;
+  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
   std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
 
-  inf = platform::FOpen(ifile, "r");
+  inf = platform::FOpen(ifile.c_str(), "r");
   if (inf == nullptr) return;
   outf = platform::FOpen(tfile.c_str(), "w");
   if (outf == nullptr) {
@@ -52,7 +55,8 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
     return;
   }
 
-  std::string dfile(ifile, length - 4);
+  // A long host name is cut at the end of the row rather than run on over the screen.
+  std::string dfile = ifile.substr(0, std::min<std::size_t>(ifile.size() - 4, kNameRoom));
   for (char& c : dfile) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -66,5 +70,5 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
     platform::dos::Delete(tfile.c_str());
     return;
   }
-  platform::dos::Delete(ifile);
+  platform::dos::Delete(ifile.c_str());
 }
