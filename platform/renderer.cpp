@@ -54,7 +54,10 @@ class FrameWriter {
 
   void Cell(int row, int column, Byte character, Attribute attribute) {
     if (row != row_ || column != column_) AppendParameterised(out_, caps_.moveCursor, row, column);
-    CellStyle style = StyleFor(attribute, caps_.monochrome, caps_.colours);
+    // Neighbouring cells mostly share their attribute.
+    if (attribute != lastAttribute_) cellStyle_ = StyleFor(attribute, caps_.monochrome, caps_.colours);
+    lastAttribute_ = attribute;
+    CellStyle style = cellStyle_;
     if (style.invisible) {
       character = ' ';
       style = CellStyle{};
@@ -122,6 +125,8 @@ class FrameWriter {
   const TerminalCaps& caps_;
   std::string out_;
   CellStyle style_;  // the terminal's attributes: plain at the start of every frame
+  int lastAttribute_ = -1;
+  CellStyle cellStyle_;
   bool lineDrawing_ = false;
   int row_ = -1;  // where the terminal's cursor stands; -1 unknown
   int column_ = -1;
