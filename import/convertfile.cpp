@@ -35,7 +35,7 @@ bool CloseStreams() {
 void ConvertFile(const platform::dos::SearchRecord& find) {
   // A directory cannot be opened as a file.
   if ((find.attribute & platform::dos::kDirectory) != 0) return;
-  std::string ifile = find.name;
+  std::string ifile = platform::dos::FoundName(find);
   if (ifile.size() < 4) return;
 
   platform::dos::MakeDirectory("data");
