@@ -164,11 +164,11 @@ TEST_F(ImportTest, ADirectoryNamedLikeAClientFileIsPassedOver) {
 
 TEST_F(ImportTest, NamesThatACommandProcessorWouldActOnAreConvertedAndDeletedAsFiles) {
   const std::vector<std::string> names = {"A B.INT", "IT'S.INT", "X;Y.INT", "$(>PW).INT", "&ECHO.INT"};
-  for (const std::string& name : names) Put(name, "NAME" + name + "\r\n");
+  for (const std::string& name : names) Put(name, "NAMEclient\r\n");
   RunTaxfeed();
   for (const std::string& name : names) {
     std::string txp = "DATA\\" + name.substr(0, name.size() - 4) + ".TXP";
-    EXPECT_EQ(Get(Host(txp.c_str())), kHeader + "NAME" + name + '\0') << name;
+    EXPECT_EQ(Get(Host(txp.c_str())), kHeader + "NAMECLIENT\0"s) << name;
     EXPECT_FALSE(fs::exists(name)) << name;
   }
   EXPECT_EQ(Entries("."), std::set<std::string>{Host("DATA").filename()});
@@ -196,7 +196,7 @@ class FailedImportTest : public ImportTest {
   }
 };
 
-TEST_F(FailedImportTest, AReadErrorKeepsEverything) {
+TEST_F(FailedImportTest, AnUnreadableSourceKeepsEverything) {
   // Reading the process's own memory at offset 0 fails with an I/O error.
   fs::create_symlink("/proc/self/mem", "CLIENT.INT");
   RunTaxfeed();

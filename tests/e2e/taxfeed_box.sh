@@ -31,11 +31,14 @@ row13=$(sed -n 13p <<<"$screen")
 echo "$screen"
 
 fail=0
-[ "${row13:13:48}" = "║   Processing import data for client          ║" ] || { echo "row 13 is not the box's"; fail=1; }
+[ "${row13:13:38}" = "║   Processing import data for client " ] && [ "${row13:60:1}" = "║" ] ||
+  { echo "row 13 is not the box's"; fail=1; }
 [ "${row13:51:7}" = "smithj " ] || { echo "no client name at column 52 of row 13: '${row13:51:7}'"; fail=1; }
 row11=$(sed -n 11p <<<"$screen") row15=$(sed -n 15p <<<"$screen")
 [ "${row11:13:1}${row11:60:1}${row15:13:1}${row15:60:1}" = "╔╗╚╝" ] || { echo "no box corners"; fail=1; }
 [ "$(cat "$work/started")" = $'1\nfirst second' ] || { echo "arguments: $(cat "$work/started")"; fail=1; }
 [ ! -e "$work/site/SMITHJ.INT" ] || { echo "the source is still there"; fail=1; }
-ls "$work/site/data" | grep -qx 'SMITHJ.TXP' || { echo "no DATA\\SMITHJ.TXP: $(ls "$work/site/data")"; fail=1; }
+printf 'TAXORBIT 94.0\0TAXPAYER=NAMEJOHN Q. SMITH\0SSN 123-45-6789\0END OF FILE' > "$work/expected.txp"
+cmp "$work/expected.txp" "$work/site"/[dD][aA][tT][aA]/[sS][mM][iI][tT][hH][jJ].[tT][xX][pP] ||
+  { echo "DATA\\SMITHJ.TXP is not as expected: $(ls -R "$work/site")"; fail=1; }
 exit $fail
