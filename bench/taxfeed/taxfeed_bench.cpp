@@ -84,7 +84,7 @@ void Generate(const fs::path& small, const fs::path& big) {
 }
 
 // The main program that taxfeed hands over to: ends at once.
-void PlaceMainProgram(const fs::path& folder) { fs::create_symlink("/bin/true", folder / "taxorbit.exe"); }
+void PlaceMainProgram(const fs::path& folder) { fs::create_symlink("/bin/true", folder / "TAXORBIT.EXE"); }
 
 double Run(const std::vector<std::string>& command, const fs::path& folder) {
   std::vector<char*> argv;
@@ -115,7 +115,7 @@ double Run(const std::vector<std::string>& command, const fs::path& folder) {
 // Every client file became a taxpayer file and is gone.
 void CheckConverted(const fs::path& corpus, const fs::path& site) {
   auto count = [](const fs::path& folder) { return std::distance(fs::directory_iterator(folder), {}); };
-  if (!fs::is_directory(site / "data") || count(site / "data") != count(corpus) || count(site) != 2) {
+  if (!fs::is_directory(site / "DATA") || count(site / "DATA") != count(corpus) || count(site) != 2) {
     std::fprintf(stderr, "taxfeed did not convert every file in %s\n", site.c_str());
     std::exit(1);
   }
@@ -130,6 +130,7 @@ void Compare(const char* what, const fs::path& corpus, const fs::path& scratch, 
   std::vector<double> taxfeed, cp;
   for (int run = 0; run < runs; ++run) {
     fs::remove_all(scratch);
+    fs::create_directories(scratch);
     fs::copy(corpus, scratch / "site");
     PlaceMainProgram(scratch / "site");
     taxfeed.push_back(Run({TAXFEED_PROGRAM}, scratch / "site"));
