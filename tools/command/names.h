@@ -1,0 +1,15 @@
+// What our command.com needs to know about DOS file names.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace command {
+
+// "NUL", with any extension, case-blind: the device that swallows output.
+bool IsNulDevice(std::string_view name);
+// '*' or '?' in the last component.
+bool HasWildcards(std::string_view path);
+// The path up to and including its last '\', '/' or drive colon; empty for a bare name.
+std::string DirectoryPart(std::string_view path);
+
+}  // namespace command
