@@ -14,10 +14,16 @@ struct DecodedKey {
   bool ctrl = false;
 };
 
+// What the terminal's application keypad (DECKPAM) sends for keypad * - +.
+enum class KeypadStyle {
+  Vt,            // SS3 j m k; SS3 P Q R S are F1..F4
+  LinuxConsole,  // the Linux virtual console (TERM=linux): SS3 R S l, its F1..F5 being CSI [ A..E
+};
+
 class KeyDecoder {
  public:
   // erase: the terminal's erase character (termios VERASE), the byte that Backspace sends.
-  explicit KeyDecoder(Byte erase = 0x7F);
+  explicit KeyDecoder(Byte erase = 0x7F, KeypadStyle keypad = KeypadStyle::Vt);
 
   void Feed(std::string_view bytes);
   // The next complete key, if any.
@@ -31,7 +37,9 @@ class KeyDecoder {
  private:
   void Decode();
   Byte erase_;
+  KeypadStyle keypad_;
   std::string held_;
+  bool discarding_ = false;  // inside an over-long sequence: dropping bytes up to its final byte
   std::deque<DecodedKey> keys_;
 };
 
