@@ -21,7 +21,9 @@ enum : Status {
   kInvalidHandle = 6,
   kInsufficientMemory = 8,
   kInvalidBlock = 9,
+  kInvalidAccess = 12,
   kInvalidDrive = 15,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kWriteProtected = 19,
   kNotReady = 21,
@@ -83,6 +85,9 @@ Status GetAttributes(const char* path, Word& attributes);           // 4300h
 Status SetAttributes(const char* path, Word attributes);            // 4301h: only read-only takes effect
 Status FindFirst(const char* pattern, Word attributes, SearchRecord& record);  // 4Eh with the DTA at record
 Status FindNext(SearchRecord& record);                              // 4Fh
+// The whole name of the entry the record describes. A name of more than 12 characters does not fit
+// the record's name field, which then holds its first 11 and a '*' (never a name of another file).
+std::string FoundName(const SearchRecord& record);
 
 // The host path a DOS path names now (for handing names to host programs); empty when it names none
 // and cannot be created.

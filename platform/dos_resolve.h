@@ -1,0 +1,58 @@
+// Where DOS names land on the host. Drive C: is the host file system with the process's current
+// directory as C:'s current directory, so "\X" names /X and a relative name starts at the current
+// directory. Another drive letter L is the host directory named by the environment variable
+// BLG_DRIVE_L (an absolute path, e.g. BLG_DRIVE_D=/srv/shared), whose current directory is its
+// root; a letter without one is an invalid drive (15). '..' never leads above a drive's root.
+//
+// A name is looked up case-blind, one component at a time. Of host entries that differ only in
+// case DOS sees exactly one, the one first in byte order (so an all-upper-case spelling, the form
+// DOS makes, wins); the others are invisible to every service. New entries get upper-case names.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace platform::dos {
+
+std::string JoinHostPath(const std::string& directory, std::string_view name);
+
+// The entry of a host directory that the DOS name (one component, no wildcards) names: kOk with
+// its host spelling and stat, kFileNotFound, or the status of a host error. The exact upper-case
+// spelling is tried first; the directory is listed only when that is not there.
+Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
+                  struct stat& info);
+
+// A DOS path split into the host directory that holds its last component and that component.
+struct HostLocation {
+  Byte drive = 0;
+  std::string directory;   // host path
+  std::string last;        // as spelled; empty when the path names `directory` itself
+  bool mustBeDirectory = false;  // the path ended in a separator
+};
+Status ResolveLocation(std::string_view dosPath, HostLocation& location);
+
+// What a DOS path names on the host.
+struct HostEntry {
+  Byte drive = 0;
+  std::string directory;  // host path of the directory holding the entry
+  std::string name;       // host spelling; upper case for one not yet made; empty for a directory
+                          // named by '.', '..' or a drive's root
+  std::string path;       // the entry's host path
+  bool exists = false;
+  bool nullDevice = false;  // the DOS device NUL, in every directory under any extension
+  struct stat info {};      // when it exists
+};
+// Fails with 15 (invalid drive), 3 (a directory on the way missing, or a malformed path), 2 (a
+// wildcard in the last component) or the status of a host error. A missing last entry is no error.
+Status ResolveEntry(std::string_view dosPath, HostEntry& entry);
+
+// The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a regular file
+// without owner write permission, 02h a name starting with '.', and hidden or system as the
+// user.DOSATTRIB extended attribute of file servers gives them. Entries that are neither files nor
+// directories count as system entries.
+Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const struct stat& info);
+
+}  // namespace platform::dos

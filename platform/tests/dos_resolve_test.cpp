@@ -1,0 +1,113 @@
+#include "platform/dos_resolve.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/dos.h"
+#include "platform/tests/temp_dir.h"
+
+using namespace platform::dos;
+
+class DosResolve : public InTempDir {};
+
+TEST_F(DosResolve, NameResolutionTable) {
+  MakeFile("readme.txt");
+  MakeDir("Sub");
+  MakeFile("Sub/Inner.dat");
+  MakeFile("FOO.TXT");  // case twins: the all-upper-case spelling is the one DOS sees
+  MakeFile("Foo.txt");
+  MakeFile("foo.txt");
+  MakeFile("Bar");      // twins without an upper-case one: first in byte order
+  MakeFile("bar");
+  MakeFile("long name with blanks.text");
+  MakeFile(".profile");
+  struct Case {
+    const char* dosPath;
+    const char* host;  // relative to the directory; nullptr: the DOS path names nothing
+    Status status;
+  };
+  const Case cases[] = {
+      {"README.TXT", "readme.txt", kOk},
+      {"ReadMe.Txt", "readme.txt", kOk},
+      {"readme.txt", "readme.txt", kOk},
+      {".\\README.TXT", "readme.txt", kOk},
+      {"SUB\\INNER.DAT", "Sub/Inner.dat", kOk},
+      {"sub/inner.dat", "Sub/Inner.dat", kOk},
+      {"Sub\\.\\..\\Sub\\\\Inner.dat", "Sub/Inner.dat", kOk},
+      {"C:SUB\\INNER.DAT", "Sub/Inner.dat", kOk},
+      {"foo.txt", "FOO.TXT", kOk},  // an exact spelling of an invisible twin still finds the visible one
+      {"Foo.TXT", "FOO.TXT", kOk},
+      {"BAR", "Bar", kOk},
+      {"bar", "Bar", kOk},
+      {"LONG NAME WITH BLANKS.TEXT", "long name with blanks.text", kOk},
+      {".PROFILE", ".profile", kOk},
+      {"NEW.TXT", "NEW.TXT", kOk},           // not there: made upper case
+      {"sub\\new file.txt", "Sub/NEW FILE.TXT", kOk},
+      {"MISSING\\X", nullptr, kPathNotFound},
+      {"README.TXT\\X", nullptr, kPathNotFound},  // a file is no directory
+      {"*.TXT", nullptr, kFileNotFound},
+      {"S*\\INNER.DAT", nullptr, kPathNotFound},
+      {"E:X", nullptr, kInvalidDrive},
+      {"SUB\\INNER.DAT\\", nullptr, kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    HostEntry entry;
+    EXPECT_EQ(ResolveEntry(c.dosPath, entry), c.status) << c.dosPath;
+    if (c.host != nullptr) {
+      EXPECT_EQ(entry.path, Host(c.host)) << c.dosPath;
+    }
+    EXPECT_EQ(HostPath(c.dosPath), c.host != nullptr ? Host(c.host) : "") << c.dosPath;
+  }
+}
+
+TEST_F(DosResolve, DotDotNeverLeadsAboveTheRoot) {
+  HostEntry entry;
+  EXPECT_EQ(ResolveEntry("\\..\\TMP", entry), kPathNotFound);
+  EXPECT_EQ(ResolveEntry("C:\\..", entry), kPathNotFound);
+  ASSERT_EQ(ResolveEntry("..", entry), kOk);
+  EXPECT_EQ(entry.path, dir_.parent_path().string());
+  EXPECT_TRUE(entry.exists);
+  EXPECT_TRUE(entry.name.empty());
+}
+
+TEST_F(DosResolve, OtherDrivesAreMappedHostDirectories) {
+  MakeDir("share");
+  MakeDir("share/Data");
+  MakeFile("outside");
+  ASSERT_EQ(setenv("BLG_DRIVE_D", Host("share/").c_str(), 1), 0);
+  HostEntry entry;
+  EXPECT_EQ(ResolveEntry("D:\\DATA\\X.TXP", entry), kOk);
+  EXPECT_EQ(entry.path, Host("share/Data/X.TXP"));
+  EXPECT_EQ(entry.drive, 3);
+  EXPECT_EQ(ResolveEntry("d:data", entry), kOk);  // a drive's current directory is its root
+  EXPECT_EQ(entry.path, Host("share/Data"));
+  EXPECT_EQ(ResolveEntry("D:..\\OUTSIDE", entry), kPathNotFound);
+  EXPECT_EQ(ResolveEntry("D:\\DATA\\..\\..\\OUTSIDE", entry), kPathNotFound);
+  ASSERT_EQ(setenv("BLG_DRIVE_D", "relative/path", 1), 0);
+  EXPECT_EQ(ResolveEntry("D:X", entry), kInvalidDrive);
+  unsetenv("BLG_DRIVE_D");
+  EXPECT_EQ(ResolveEntry("D:X", entry), kInvalidDrive);
+}
+
+TEST_F(DosResolve, HostNamesHoldingABackslashOrControlCharactersAreUnreachable) {
+  MakeDir("a");
+  MakeFile("a\\b");  // one host name holding a backslash
+  MakeFile("x\\..\\y");
+  MakeFile("bell\a");
+  HostEntry entry;
+  ASSERT_EQ(ResolveEntry("A\\B", entry), kOk);  // the directory a, where b is not
+  EXPECT_FALSE(entry.exists);
+  EXPECT_EQ(entry.path, Host("a/B"));
+  EXPECT_EQ(ResolveEntry("x\\..\\y", entry), kPathNotFound);
+  EXPECT_EQ(ResolveEntry("bell\a", entry), kPathNotFound);
+}
+
+TEST_F(DosResolve, NulIsTheNullDeviceInEveryDirectory) {
+  MakeDir("sub");
+  HostEntry entry;
+  ASSERT_EQ(ResolveEntry("SUB\\nul.txt", entry), kOk);
+  EXPECT_TRUE(entry.nullDevice);
+  EXPECT_EQ(entry.path, "/dev/null");
+  ASSERT_EQ(ResolveEntry("NULL", entry), kOk);
+  EXPECT_FALSE(entry.nullDevice);
+}
