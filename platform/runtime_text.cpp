@@ -112,9 +112,8 @@ Status RewriteText(TextFile& file) {
 }
 
 Status ReadLine(TextFile& file, VarString line) {
+  // Characters beyond the capacity are skipped up to the line end.
   Status status = ReadInLine(file, &line, line.capacity(), SIZE_MAX);
-  // The rest of the line beyond the capacity is skipped, then the line end.
-  if (status == dos::kOk) status = ReadInLine(file, nullptr, 0, SIZE_MAX);
   if (status == dos::kOk) status = TakeLineEnd(file);
   return status;
 }

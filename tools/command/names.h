@@ -5,8 +5,6 @@
 
 namespace command {
 
-// "NUL", with any extension, case-blind: the device that swallows output.
-bool IsNulDevice(std::string_view name);
 // '*' or '?' in the last component.
 bool HasWildcards(std::string_view path);
 // The path up to and including its last '\', '/' or drive colon; empty for a bare name.

@@ -2,41 +2,32 @@
 
 #include <cstdio>
 
-#include "names.h"
-
 namespace command {
 
 std::optional<Output> Output::Open(const std::optional<std::string>& target) {
-  if (!target) return Output(Kind::Standard);
-  if (IsNulDevice(*target)) return Output(Kind::Nul);
+  if (!target) return Output(false);
   platform::dos::Handle handle = 0;
   if (platform::dos::Create(target->c_str(), 0, handle) != platform::dos::kOk) return std::nullopt;
-  return Output(Kind::File, handle);
+  return Output(true, handle);
 }
 
-Output::Output(Output&& other) noexcept : kind_(other.kind_), handle_(other.handle_) {
-  other.kind_ = Kind::Nul;
+Output::Output(Output&& other) noexcept : toFile_(other.toFile_), handle_(other.handle_) {
+  other.toFile_ = false;
 }
 
 Output::~Output() {
-  if (kind_ == Kind::File) platform::dos::Close(handle_);
+  if (toFile_) platform::dos::Close(handle_);
 }
 
 void Output::Line(std::string_view text) {
-  switch (kind_) {
-    case Kind::Standard:
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fputc('\n', stdout);
-      break;
-    case Kind::Nul:
-      break;
-    case Kind::File: {
-      std::string line = std::string(text) + "\r\n";  // a DOS text file
-      std::size_t done = 0;
-      platform::dos::Write(handle_, line.data(), line.size(), done);
-      break;
-    }
+  if (!toFile_) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return;
   }
+  std::string line = std::string(text) + "\r\n";  // a DOS text file
+  std::size_t done = 0;
+  platform::dos::Write(handle_, line.data(), line.size(), done);
 }
 
 }  // namespace command

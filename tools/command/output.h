@@ -1,4 +1,5 @@
-// Where a command's messages go: standard output, the NUL device, or a file named by "> file".
+// Where a command's messages go: standard output, or the file (or device, such as NUL) named by
+// "> target".
 #pragma once
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@ namespace command {
 
 class Output {
  public:
-  // Standard output when no target is given; nullopt when the target file cannot be created.
+  // Standard output when no target is given; nullopt when the target cannot be created.
   static std::optional<Output> Open(const std::optional<std::string>& target);
   Output(Output&& other) noexcept;
   Output& operator=(Output&&) = delete;
@@ -20,9 +21,8 @@ class Output {
   void Line(std::string_view text);
 
  private:
-  enum class Kind { Standard, Nul, File };
-  explicit Output(Kind kind, platform::dos::Handle handle = 0) : kind_(kind), handle_(handle) {}
-  Kind kind_;
+  explicit Output(bool toFile, platform::dos::Handle handle = 0) : toFile_(toFile), handle_(handle) {}
+  bool toFile_;
   platform::dos::Handle handle_;
 };
 
