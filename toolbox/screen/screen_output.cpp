@@ -26,7 +26,7 @@ bool IsColourDisplay() { return platform::BiosVideoMode() != kMonochromeMode; }
 void PutText(int row, int column, std::string_view text, Attribute attribute) {
   if (text.empty()) return;
   // Word arithmetic wraps at 65536, a multiple of 2048, so the modulo holds for any row and column.
-  Word cell = static_cast<Word>((static_cast<Word>(row & 0xFF) * 80 + column) % 2048);
+  Word cell = static_cast<Word>(static_cast<Word>((row & 0xFF) * 80 + column) % 2048);
   Byte* video = platform::VideoMemory(VideoSegment) + 2 * cell;
   // A single-threaded program has nothing to shut out while it copies; the run-on past column 79 is
   // kept, but never past the end of the segment.
