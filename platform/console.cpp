@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,7 +57,8 @@ bool ReadInput() {
 }
 
 bool TerminalKeyReady(bool wait) {
-  if (wait) FlushScreen();
+  // A status check is where a pause idles, so the screen is shown before it as before a key wait.
+  FlushScreen();
   const auto deadline = std::chrono::steady_clock::now() + kTick;
   for (;;) {
     signals::AtWaitPoint();

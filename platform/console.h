@@ -9,8 +9,8 @@ namespace platform::console {
 
 // Terminal input decoded with the tty's erase character; forgets every key and input state.
 void Start(Byte erase);
-// True when a key is there to take. With wait, waits until one comes (the screen is flushed first);
-// otherwise idles for up to one timer tick when none is there.
+// True when a key is there to take. The screen is flushed first; with wait, waits until a key
+// comes, otherwise idles for up to one timer tick when none is there.
 bool KeyReady(bool wait);
 // Takes the key KeyReady found.
 DecodedKey TakeKey();
