@@ -3,30 +3,35 @@
 #include <cerrno>
 
 #include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/dos_resolve.h"
 
 namespace platform {
-namespace {
-
-struct ExecError {
-  int error;
-  Status status;
-};
-
-constexpr ExecError kExecErrors[] = {
-    {ENOENT, dos::kFileNotFound},    {ENOTDIR, dos::kPathNotFound},   {ENAMETOOLONG, dos::kPathNotFound},
-    {ELOOP, dos::kPathNotFound},     {EACCES, dos::kAccessDenied},    {EPERM, dos::kAccessDenied},
-    {EISDIR, dos::kAccessDenied},    {ETXTBSY, dos::kAccessDenied},   {ENOMEM, dos::kInsufficientMemory},
-    {EMFILE, dos::kTooManyOpenFiles}, {ENFILE, dos::kTooManyOpenFiles}, {E2BIG, 10},  // bad environment
-    {ENOEXEC, 11},                                                                  // invalid format
-};
-
-}  // namespace
 
 Status ExecFailure(int error) {
-  for (const ExecError& entry : kExecErrors) {
-    if (entry.error == error) return entry.status;
+  switch (error) {
+    case E2BIG:
+      return 10;  // bad environment
+    case ENOEXEC:
+      return 11;  // invalid format
+    default:
+      return dos::DosErrorFromHost(error, false);
   }
-  return dos::kGeneralFailure;
+}
+
+std::string ProgramInDirectory(const std::string& hostDirectory, const std::string& dosName) {
+  dos::DosPath parsed;
+  if (dos::ParseDosPath(dosName, parsed) != dos::kOk) return "";
+  std::string path = hostDirectory;
+  for (const std::string& component : parsed.components) {
+    std::string hostName = component;
+    struct stat info {};
+    if (component != "." && component != "..") dos::LookUpName(path, component, hostName, info);
+    // A name not there keeps its spelling: the probe of the whole path then finds nothing.
+    path = dos::JoinHostPath(path, hostName);
+  }
+  return path;
 }
 
 }  // namespace platform

@@ -54,7 +54,7 @@ bool AttribCommand(const Parameters& parameters, Output& output) {
   std::string directory = DirectoryPart(pattern);
   bool allChanged = true;
   do {
-    allChanged = ChangeOne(directory + record.name, change, output) && allChanged;
+    allChanged = ChangeOne(directory + dos::FoundName(record), change, output) && allChanged;
   } while (dos::FindNext(record) == dos::kOk);
   return allChanged;
 }

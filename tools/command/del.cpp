@@ -29,7 +29,7 @@ bool DeleteCommand(const Parameters& parameters, Output& output) {
   std::string directory = DirectoryPart(pattern);
   bool allGone = true;
   do {
-    allGone = DeleteOne(directory + record.name, output) && allGone;
+    allGone = DeleteOne(directory + dos::FoundName(record), output) && allGone;
   } while (dos::FindNext(record) == dos::kOk);
   return allGone;
 }

@@ -170,6 +170,16 @@ TEST_F(CommandCom, HostileNamesAreOnlyNames) {
   EXPECT_FALSE(fs::exists(old_ / "pwned"));
 }
 
+TEST_F(CommandCom, WildcardsReachHostileAndLongNamesAsNames) {
+  for (const char* name : {"a;b.int", "x|y.INT", "$(ls).int", "a;touch pwned.int", "`id` & more.Int"}) Put(name);
+  Put("keep.txt");
+  EXPECT_EQ(Run("ATTRIB +R *.INT"), Result(0, ""));
+  EXPECT_TRUE(ReadOnly("a;touch pwned.int") && ReadOnly("`id` & more.Int"));
+  EXPECT_EQ(Run("ATTRIB -R *.INT"), Result(0, ""));
+  EXPECT_EQ(Run("DEL *.INT"), Result(0, ""));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"keep.txt"}));
+}
+
 // The real program: "/c" and the line, or the line in several arguments joined by blanks.
 TEST_F(CommandCom, RealProgramTakesSlashCAndOneLine) {
   auto run = [](std::vector<std::string> arguments) {
