@@ -1,7 +1,7 @@
 #include "toolbox/dos/files.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -12,11 +12,6 @@ void CopyToPath(std::string_view text, PathBuffer& path) {
   std::size_t n = std::min(text.size(), kPathBufferBytes - 1);
   std::copy_n(text.data(), n, path);
   path[n] = '\0';
-}
-
-// The characters of the record's name field before its first NUL.
-std::string_view FoundName(const SearchRecord& search) {
-  return {search.name, strnlen(search.name, sizeof search.name)};
 }
 
 // The program's one search record for FindFirstEntry.
@@ -40,7 +35,7 @@ void DeleteMatching(std::string_view pattern) {
   std::size_t cut = pattern.find_last_of(":\\");
   std::string_view prefix = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
   while (status == platform::dos::kOk) {
-    std::string_view name = FoundName(search);
+    std::string name = platform::dos::FoundName(search);
     // A name that does not fit beside the prefix is passed over, never deleted under a cut name.
     if (prefix.size() + name.size() < kPathBufferBytes) {
       PathBuffer victim;
@@ -65,7 +60,7 @@ Status FindFirstEntry(std::string_view pattern, Word attributes, DirEntry& entry
   Status status = SearchFirst(path, attributes, sharedSearch);
   entry.size = sharedSearch.size;
   entry.attribute = sharedSearch.attribute;
-  entry.name = FoundName(sharedSearch);
+  entry.name = platform::dos::FoundName(sharedSearch);
   return status;
 }
 

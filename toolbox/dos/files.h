@@ -11,7 +11,8 @@ using SearchRecord = platform::dos::SearchRecord;
 
 // One directory entry as the callers read it.
 struct DirEntry {
-  PString<13> name;  // as DOS reports it: upper case, name and extension joined by '.'
+  // As DOS reports it: upper case, name and extension joined by '.'; a long host name whole.
+  PString<255> name;
   Byte attribute = 0;
   DWord size = 0;
 };
