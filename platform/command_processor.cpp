@@ -1,4 +1,5 @@
 // The run time's system(): COMSPEC /c <command>, or command.com along PATH, waited for.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,37 +15,36 @@ extern char** environ;
 namespace platform {
 namespace {
 
-struct Candidate {
-  std::string hostPath;
-  bool fromPath;  // found along PATH: only "not found" lets the search go on
-};
+bool IsProgramFile(const std::string& hostPath) {
+  struct stat info {};
+  return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
 
-std::vector<Candidate> Candidates() {
-  std::vector<Candidate> candidates;
-  if (std::optional<std::string> comspec = Environment("COMSPEC"); comspec && !comspec->empty()) {
-    candidates.push_back({*comspec, false});
+// COMSPEC when it can be started; otherwise the first command.com along PATH. Empty when neither.
+std::string CommandProcessor() {
+  if (std::optional<std::string> comspec = Environment("COMSPEC");
+      comspec && IsProgramFile(*comspec) && access(comspec->c_str(), X_OK) == 0) {
+    return *comspec;
   }
   for (const std::string& directory : program_search::PathDirectories(Environment("PATH").value_or(""))) {
-    candidates.push_back({ProgramInDirectory(directory, "command.com"), true});
+    std::string hostPath = ProgramInDirectory(directory, "command.com");
+    if (IsProgramFile(hostPath)) return hostPath;
   }
-  return candidates;
+  return "";
 }
 
 }  // namespace
 
 void RunCommandProcessor(std::string_view commandText) {
+  std::string program = CommandProcessor();
+  if (program.empty()) return;
   // Everything the child needs is made before the fork: it only calls execve and _exit.
-  std::vector<Candidate> candidates = Candidates();
   std::string option = "/c", text(commandText);
-  std::vector<char*> argv{nullptr, option.data(), text.data(), nullptr};
+  std::vector<char*> argv{program.data(), option.data(), text.data(), nullptr};
   session::SuspendTerminal();
   pid_t child = fork();
   if (child == 0) {
-    for (Candidate& candidate : candidates) {
-      argv[0] = candidate.hostPath.data();
-      execve(candidate.hostPath.c_str(), argv.data(), environ);
-      if (candidate.fromPath && errno != ENOENT && errno != ENOTDIR) break;
-    }
+    execve(program.c_str(), argv.data(), environ);
     _exit(127);
   }
   if (child > 0) {

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/dos.h"
+#include "platform/process.h"
 #include "tools/command/commands.h"
 
 namespace fs = std::filesystem;
@@ -206,6 +207,22 @@ TEST_F(CommandCom, RealProgramTakesSlashCAndOneLine) {
   EXPECT_EQ(run({"command.com", "MD", "X"}), 1);
   EXPECT_FALSE(Has("X"));
   EXPECT_FALSE(Has("pwned"));
+  EXPECT_FALSE(fs::exists(old_ / "pwned"));
+}
+
+// The way the programs run it: through the command processor call, by COMSPEC and along PATH.
+TEST_F(CommandCom, RunThroughTheCommandProcessorCall) {
+  const char* path = std::getenv("PATH");
+  std::string oldPath = path ? path : "";
+  Put("$(touch pwned).int");
+  setenv("COMSPEC", COMMAND_COM, 1);
+  platform::RunCommandProcessor("del \"$(touch pwned).int\" > Nul");
+  EXPECT_TRUE(Entries().empty());
+  unsetenv("COMSPEC");
+  setenv("PATH", fs::path(COMMAND_COM).parent_path().c_str(), 1);
+  platform::RunCommandProcessor("MD .\\SYS");
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"SYS"}));
   EXPECT_FALSE(fs::exists(old_ / "pwned"));
 }
 
