@@ -52,8 +52,8 @@ Status RefuseAsFile(const struct stat& info, bool writing) {
   return kOk;
 }
 
-// Opens an existing entry and checks it again through the descriptor, so that an entry swapped
-// after the look-up is refused all the same.
+// Opens an existing entry; for writing it is checked again through the descriptor, so that a
+// read-only file swapped in after the look-up is refused all the same.
 Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descriptor) {
   if (entry.nullDevice) {
     descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
@@ -62,6 +62,7 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   if (const Status refused = RefuseAsFile(entry.info, writing); refused != kOk) return refused;
   descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) return DosErrorFromHost(errno, writing);
+  if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
   Status status = fstat(descriptor, &info) == 0 ? RefuseAsFile(info, writing) : DosErrorFromHost(errno, writing);
   if (status != kOk) {

@@ -82,7 +82,7 @@ struct Listing {
   dev_t device = 0;
   ino_t inode = 0;
   struct timespec modified {};
-  bool current = false;  // the modification time matched at the last look-up
+  bool current = false;  // checked against the directory by the last look-up
   std::unordered_map<std::string, std::string> visible;
 };
 constexpr std::size_t kKeptEntries = 200;  // smaller directories are read afresh every time
@@ -126,26 +126,21 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
   if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
     return kFileNotFound;  // no letters: no other spelling exists
   }
+  // A spelling kept from an earlier reading is good when it is still there.
+  Listing* kept = KeptListing(directory);
+  if (kept != nullptr) {
+    const auto found = kept->visible.find(upper);
+    if (found != kept->visible.end() && stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
+      hostName = found->second;
+      return kOk;
+    }
+  }
   struct stat directoryInfo {};
   if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
-
-  // Answer from the kept listing when it can; otherwise read the directory.
-  Listing* kept = KeptListing(directory);
-  if (kept != nullptr && (kept->device != directoryInfo.st_dev || kept->inode != directoryInfo.st_ino)) {
-    std::erase_if(keptListings, [&](const Listing& l) { return &l == kept; });
-    kept = nullptr;
-  }
-  if (kept != nullptr) {
-    kept->current = SameTime(kept->modified, directoryInfo.st_mtim);
-    const auto found = kept->visible.find(upper);
-    if (found != kept->visible.end()) {
-      if (stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
-        hostName = found->second;
-        return kOk;
-      }
-    } else if (kept->current) {
-      return kFileNotFound;
-    }
+  if (kept != nullptr && kept->device == directoryInfo.st_dev && kept->inode == directoryInfo.st_ino &&
+      SameTime(kept->modified, directoryInfo.st_mtim) && !kept->visible.contains(upper)) {
+    kept->current = true;
+    return kFileNotFound;
   }
   Listing listing;
   listing.directory = directory;
@@ -177,13 +172,14 @@ void NoteMade(const std::string& directory, const std::string& hostName) {
   if (kept == nullptr) return;
   auto [place, added] = kept->visible.try_emplace(UpperName(hostName), hostName);
   if (!added && place->second > hostName) place->second = hostName;
+  // The listing stays believed only when it was checked by the look-up just before this change.
   struct stat directoryInfo {};
   if (kept->current && stat(directory.c_str(), &directoryInfo) == 0) {
     kept->modified = directoryInfo.st_mtim;
   } else {
-    kept->current = false;
     kept->modified = {};
   }
+  kept->current = false;
 }
 
 void NoteRemoved(const std::string& directory, const std::string& hostName) {
