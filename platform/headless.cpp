@@ -18,8 +18,13 @@ struct RunEnded {
   Outcome outcome;
 };
 
+struct ScriptedKey {
+  KeyPress press;
+  bool whenAsked;  // not type-ahead: typed when the program waits
+};
+
 bool active = false;
-std::deque<KeyPress> keys;
+std::deque<ScriptedKey> keys;
 int bells = 0;
 Word ticks = 0;
 
@@ -39,12 +44,14 @@ bool KeyReady(bool wait) {
 }
 
 DecodedKey TakeKey() {
-  const KeyPress key = keys.front();
+  const KeyPress key = keys.front().press;
   keys.pop_front();
   return DecodedKey{key.word, key.ctrl};
 }
 
-void DropTypeAhead() { keys.clear(); }
+void DropTypeAhead() {
+  while (!keys.empty() && !keys.front().whenAsked) keys.pop_front();
+}
 
 void Bell() { ++bells; }
 
@@ -67,12 +74,25 @@ void Reset(const Options& options) {
   session::SetCommandTail(BuildCommandTail(options.arguments));
 }
 
-void Type(const std::vector<KeyPress>& presses) { keys.insert(keys.end(), presses.begin(), presses.end()); }
+void Type(const std::vector<KeyPress>& presses) {
+  for (const KeyPress& press : presses) keys.push_back(ScriptedKey{press, false});
+}
 
 void Type(std::string_view text) {
   for (char c : text) {
     const DecodedKey key = KeyForCharacter(static_cast<Byte>(c));
-    keys.push_back(KeyPress{key.word, key.ctrl});
+    keys.push_back(ScriptedKey{KeyPress{key.word, key.ctrl}, false});
+  }
+}
+
+void TypeWhenAsked(const std::vector<KeyPress>& presses) {
+  for (const KeyPress& press : presses) keys.push_back(ScriptedKey{press, true});
+}
+
+void TypeWhenAsked(std::string_view text) {
+  for (char c : text) {
+    const DecodedKey key = KeyForCharacter(static_cast<Byte>(c));
+    keys.push_back(ScriptedKey{KeyPress{key.word, key.ctrl}, true});
   }
 }
 
