@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 #include "platform/dos.h"
@@ -268,7 +269,11 @@ Status GetAttributes(const char* path, Word& attributes) {
     HostEntry entry;
     if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kFileNotFound;
-    const std::string name = entry.name.empty() ? entry.path.substr(entry.path.rfind('/') + 1) : entry.name;
+    std::string name = entry.name;
+    if (name.empty()) {  // a directory named by '.', '..' or a root: its own last name, if the path has one
+      name = entry.path.substr(entry.path.rfind('/') + 1);
+      if (name == "." || name == "..") name.clear();
+    }
     attributes = DosAttributes(entry.path, name, entry.info);
     return kOk;
   });
@@ -291,7 +296,11 @@ Status SetAttributes(const char* path, Word attributes) {
 
 std::string HostPath(const char* path) {
   HostEntry entry;
-  return ResolveEntry(path, entry) == kOk ? entry.path : std::string();
+  if (ResolveEntry(path, entry) != kOk) return {};
+  if (entry.path.front() == '/') return entry.path;
+  char current[PATH_MAX];
+  if (getcwd(current, sizeof current) == nullptr) return {};
+  return entry.path == "." ? current : JoinHostPath(current, std::string_view(entry.path).substr(2));
 }
 
 }  // namespace platform::dos

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dos.h"
@@ -74,16 +75,16 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
 namespace {
 
 // The listing of a big directory, kept between look-ups: each visible name under its upper-case
-// form. A kept spelling is always checked with stat before it is used; that a name is missing is
-// believed only while the directory's modification time is the one the listing was taken at (or
-// that this process's own change left).
+// form. It is believed while the directory's modification time is the one it was read at, or the
+// one that this process's own last change left; a kept spelling is checked with stat before use.
 struct Listing {
   std::string directory;
   dev_t device = 0;
   ino_t inode = 0;
   struct timespec modified {};
-  bool current = false;  // checked against the directory by the last look-up
+  bool current = false;  // checked against the directory by the look-up just before
   std::unordered_map<std::string, std::string> visible;
+  std::unordered_set<std::string> twinned;  // names with more than one spelling on the host
 };
 constexpr std::size_t kKeptEntries = 200;  // smaller directories are read afresh every time
 constexpr std::size_t kKeptListings = 4;
@@ -100,22 +101,51 @@ Listing* KeptListing(const std::string& directory) {
   return nullptr;
 }
 
+void Keep(Listing& listing, const char* hostName) {
+  auto [place, added] = listing.visible.try_emplace(UpperName(hostName), hostName);
+  if (added) return;
+  listing.twinned.insert(place->first);
+  if (place->second.compare(hostName) > 0) place->second = hostName;
+}
+
 Status ReadListing(const std::string& directory, Listing& listing) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
   if (!dir) return DosErrorFromHost(errno, false);
   errno = 0;
   while (const dirent* found = readdir(dir.get())) {
-    if (!VisibleHostName(found->d_name)) continue;
-    auto [place, added] = listing.visible.try_emplace(UpperName(found->d_name), found->d_name);
-    if (!added && place->second.compare(found->d_name) > 0) place->second = found->d_name;
+    if (VisibleHostName(found->d_name)) Keep(listing, found->d_name);
   }
   return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
+}
+
+// After the layer's own change in a kept directory: the listing stays believed only when the
+// look-up just before found it current, and then takes the directory's new modification time.
+void TakeOwnChange(Listing& listing, bool believable) {
+  struct stat directoryInfo {};
+  if (believable && listing.current && stat(listing.directory.c_str(), &directoryInfo) == 0) {
+    listing.modified = directoryInfo.st_mtim;
+  } else {
+    listing.modified = {};
+  }
+  listing.current = false;
 }
 
 }  // namespace
 
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info) {
+                  struct stat& info, bool lastComponent) {
+  struct stat directoryInfo {};
+  Listing* kept = KeptListing(directory);
+  if (kept != nullptr && !lastComponent) kept->current = false;  // a change is never made here
+  if (kept != nullptr && lastComponent) {
+    if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+    if (kept->device != directoryInfo.st_dev || kept->inode != directoryInfo.st_ino) {
+      std::erase_if(keptListings, [&](const Listing& l) { return &l == kept; });
+      kept = nullptr;
+    } else {
+      kept->current = SameTime(kept->modified, directoryInfo.st_mtim);
+    }
+  }
   const std::string upper = UpperName(dosName);
   if (stat(JoinHostPath(directory, upper).c_str(), &info) == 0) {
     hostName = upper;
@@ -126,22 +156,21 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
   if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
     return kFileNotFound;  // no letters: no other spelling exists
   }
-  // A spelling kept from an earlier reading is good when it is still there.
-  Listing* kept = KeptListing(directory);
-  if (kept != nullptr) {
+  if (kept != nullptr && !lastComponent) {
+    if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+    kept->current = kept->device == directoryInfo.st_dev && kept->inode == directoryInfo.st_ino &&
+                    SameTime(kept->modified, directoryInfo.st_mtim);
+  }
+  if (kept != nullptr && kept->current) {
     const auto found = kept->visible.find(upper);
-    if (found != kept->visible.end() && stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
+    if (found == kept->visible.end()) return kFileNotFound;
+    if (stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
       hostName = found->second;
       return kOk;
     }
   }
-  struct stat directoryInfo {};
-  if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
-  if (kept != nullptr && kept->device == directoryInfo.st_dev && kept->inode == directoryInfo.st_ino &&
-      SameTime(kept->modified, directoryInfo.st_mtim) && !kept->visible.contains(upper)) {
-    kept->current = true;
-    return kFileNotFound;
-  }
+  if (kept == nullptr && stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+
   Listing listing;
   listing.directory = directory;
   listing.device = directoryInfo.st_dev;
@@ -170,25 +199,17 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
 void NoteMade(const std::string& directory, const std::string& hostName) {
   Listing* kept = KeptListing(directory);
   if (kept == nullptr) return;
-  auto [place, added] = kept->visible.try_emplace(UpperName(hostName), hostName);
-  if (!added && place->second > hostName) place->second = hostName;
-  // The listing stays believed only when it was checked by the look-up just before this change.
-  struct stat directoryInfo {};
-  if (kept->current && stat(directory.c_str(), &directoryInfo) == 0) {
-    kept->modified = directoryInfo.st_mtim;
-  } else {
-    kept->modified = {};
-  }
-  kept->current = false;
+  Keep(*kept, hostName.c_str());
+  TakeOwnChange(*kept, true);
 }
 
 void NoteRemoved(const std::string& directory, const std::string& hostName) {
   Listing* kept = KeptListing(directory);
   if (kept == nullptr) return;
-  // A case twin may come to light now: a missing name is not believed until the next reading.
-  kept->visible.erase(UpperName(hostName));
-  kept->current = false;
-  kept->modified = {};
+  const std::string upper = UpperName(hostName);
+  kept->visible.erase(upper);
+  // A case twin of the name comes to light now: the directory must be read again to see which.
+  TakeOwnChange(*kept, !kept->twinned.contains(upper));
 }
 
 Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
@@ -196,12 +217,10 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   if (const Status status = ParseDosPath(dosPath, parsed); status != kOk) return status;
   std::string root;
   if (const Status status = DriveRoot(parsed.drive, root); status != kOk) return status;
+  // A relative name on C: stays relative to the current directory on the host, which spares the
+  // host walking the whole path each time, until a '..' needs the directories above it.
   std::vector<std::string> below;
-  if (!parsed.absolute && parsed.drive == kDriveC) {
-    char current[PATH_MAX];
-    if (getcwd(current, sizeof current) == nullptr) return kPathNotFound;
-    below = SplitHostPath(current);
-  }
+  if (!parsed.absolute && parsed.drive == kDriveC) root.assign(1, '.');
   location = HostLocation{};
   location.drive = parsed.drive;
   std::vector<std::string>& components = parsed.components;
@@ -213,6 +232,12 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   for (const std::string& component : components) {
     if (component == ".") continue;
     if (component == "..") {
+      if (below.empty() && root == ".") {
+        char current[PATH_MAX];
+        if (getcwd(current, sizeof current) == nullptr) return kPathNotFound;
+        root.clear();
+        below = SplitHostPath(current);
+      }
       if (below.empty()) return kPathNotFound;
       below.pop_back();
       continue;
@@ -220,7 +245,7 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     if (HasWildcards(component)) return kPathNotFound;
     std::string hostName;
     struct stat info {};
-    const Status status = LookUpName(HostPathOf(root, below), component, hostName, info);
+    const Status status = LookUpName(HostPathOf(root, below), component, hostName, info, false);
     if (status == kFileNotFound || (status == kOk && !S_ISDIR(info.st_mode))) return kPathNotFound;
     if (status != kOk) return status;
     below.push_back(std::move(hostName));
@@ -249,7 +274,7 @@ Status ResolveEntry(std::string_view dosPath, HostEntry& entry) {
     entry.path = "/dev/null";
     return stat(entry.path.c_str(), &entry.info) == 0 ? Status{kOk} : LastHostError(false);
   }
-  const Status status = LookUpName(location.directory, location.last, entry.name, entry.info);
+  const Status status = LookUpName(location.directory, location.last, entry.name, entry.info, true);
   if (status == kFileNotFound) {
     if (location.mustBeDirectory) return kPathNotFound;
     entry.name = UpperName(location.last);

@@ -24,9 +24,11 @@ std::string JoinHostPath(const std::string& directory, std::string_view name);
 // spelling is tried first; the directory is read only when that is not there, and the listing of a
 // big one is kept while its modification time stays (or changes by this process's own hand). A
 // name spelled in another case that a foreign program adds within the same tick of the directory's
-// clock as a change seen here is found once the directory changes again.
+// clock as a change seen here is seen once the directory changes again.
+// `lastComponent`: the name is the last of its path, so the caller may change the directory next;
+// then a kept listing is checked against the directory even when the upper-case spelling is found.
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info);
+                  struct stat& info, bool lastComponent);
 
 // The layer's own changes, so that a kept listing of a big directory stays usable.
 void NoteMade(const std::string& directory, const std::string& hostName);
@@ -35,7 +37,7 @@ void NoteRemoved(const std::string& directory, const std::string& hostName);
 // A DOS path split into the host directory that holds its last component and that component.
 struct HostLocation {
   Byte drive = 0;
-  std::string directory;   // host path
+  std::string directory;   // host path; relative to the current directory for a relative name on C:
   std::string last;        // as spelled; empty when the path names `directory` itself
   bool mustBeDirectory = false;  // the path ended in a separator
 };
@@ -47,7 +49,7 @@ struct HostEntry {
   std::string directory;  // host path of the directory holding the entry
   std::string name;       // host spelling; upper case for one not yet made; empty for a directory
                           // named by '.', '..' or a drive's root
-  std::string path;       // the entry's host path
+  std::string path;       // the entry's host path (relative as `directory` may be)
   bool exists = false;
   bool nullDevice = false;  // the DOS device NUL, in every directory under any extension
   struct stat info {};      // when it exists

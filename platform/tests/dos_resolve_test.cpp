@@ -1,14 +1,21 @@
 #include "platform/dos_resolve.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "platform/dos.h"
 #include "platform/tests/temp_dir.h"
 
 using namespace platform::dos;
 
-class DosResolve : public InTempDir {};
+class DosResolve : public InTempDir {
+ protected:
+  static std::string Absolute(const std::string& hostPath) {
+    return std::filesystem::absolute(hostPath).lexically_normal().string();
+  }
+};
 
 TEST_F(DosResolve, NameResolutionTable) {
   MakeFile("readme.txt");
@@ -54,7 +61,7 @@ TEST_F(DosResolve, NameResolutionTable) {
     HostEntry entry;
     EXPECT_EQ(ResolveEntry(c.dosPath, entry), c.status) << c.dosPath;
     if (c.host != nullptr) {
-      EXPECT_EQ(entry.path, Host(c.host)) << c.dosPath;
+      EXPECT_EQ(Absolute(entry.path), Host(c.host)) << c.dosPath;
     }
     EXPECT_EQ(HostPath(c.dosPath), c.host != nullptr ? Host(c.host) : "") << c.dosPath;
   }
@@ -97,7 +104,7 @@ TEST_F(DosResolve, HostNamesHoldingABackslashOrControlCharactersAreUnreachable) 
   HostEntry entry;
   ASSERT_EQ(ResolveEntry("A\\B", entry), kOk);  // the directory a, where b is not
   EXPECT_FALSE(entry.exists);
-  EXPECT_EQ(entry.path, Host("a/B"));
+  EXPECT_EQ(Absolute(entry.path), Host("a/B"));
   EXPECT_EQ(ResolveEntry("x\\..\\y", entry), kPathNotFound);
   EXPECT_EQ(ResolveEntry("bell\a", entry), kPathNotFound);
 }
@@ -110,4 +117,40 @@ TEST_F(DosResolve, NulIsTheNullDeviceInEveryDirectory) {
   EXPECT_EQ(entry.path, "/dev/null");
   ASSERT_EQ(ResolveEntry("NULL", entry), kOk);
   EXPECT_FALSE(entry.nullDevice);
+}
+
+// The listing of a big directory is kept between look-ups; changes by other programs still show.
+TEST_F(DosResolve, KeptListingsOfBigDirectoriesFollowForeignChanges) {
+  for (int i = 0; i < 300; ++i) MakeFile("client" + std::to_string(i) + ".int");
+  HostEntry entry;
+  ASSERT_EQ(ResolveEntry("CLIENT7.INT", entry), kOk);  // reads and keeps the listing
+  ASSERT_EQ(ResolveEntry("LATER.INT", entry), kOk);
+  EXPECT_FALSE(entry.exists);
+
+  // Another program renames a file to another spelling and adds one in lower case.
+  std::filesystem::rename(Host("client7.int"), Host("Client7.int"));
+  MakeFile("later.int");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};  // a modification time of its own
+  ASSERT_EQ(utimensat(AT_FDCWD, dir_.c_str(), times, 0), 0);
+  ASSERT_EQ(ResolveEntry("CLIENT7.INT", entry), kOk);
+  EXPECT_TRUE(entry.exists);
+  EXPECT_EQ(entry.name, "Client7.int");
+  ASSERT_EQ(ResolveEntry("LATER.INT", entry), kOk);
+  EXPECT_TRUE(entry.exists);
+  EXPECT_EQ(entry.name, "later.int");
+
+  // The layer's own changes keep the listing right without a new reading.
+  Handle h = 0;
+  ASSERT_EQ(Create("OWN.INT", 0, h), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  ASSERT_EQ(Delete("CLIENT8.INT"), kOk);
+  ASSERT_EQ(ResolveEntry("client8.int", entry), kOk);
+  EXPECT_FALSE(entry.exists);
+  ASSERT_EQ(ResolveEntry("own.int", entry), kOk);
+  EXPECT_EQ(entry.name, "OWN.INT");
+  MakeFile("Client9.INT");  // a twin that sorts first takes over once the directory is read again
+  ASSERT_EQ(utimensat(AT_FDCWD, dir_.c_str(), times, 0), 0);
+  ASSERT_EQ(Delete("CLIENT9.INT"), kOk);
+  EXPECT_TRUE(Exists("client9.int"));  // the twin that was invisible comes to light
+  EXPECT_FALSE(Exists("Client9.INT"));
 }
