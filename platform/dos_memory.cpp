@@ -22,7 +22,8 @@ Word nextSegment = kFirstSegment;
 }  // namespace
 
 Status AllocateMemory(Word paragraphs, Word& segment) {
-  if (paragraphs > paragraphLimit - paragraphsInUse) return kInsufficientMemory;
+  if (paragraphsInUse > paragraphLimit || paragraphs > paragraphLimit - paragraphsInUse)
+    return kInsufficientMemory;
   while (blocks.contains(nextSegment)) nextSegment = nextSegment == 0xFFFF ? kFirstSegment : nextSegment + 1;
   segment = nextSegment;
   blocks[segment] = Block{std::make_unique<Byte[]>(std::size_t{paragraphs} * 16), paragraphs};

@@ -119,15 +119,16 @@ Status ReadListing(const std::string& directory, Listing& listing) {
 }
 
 // After the layer's own change in a kept directory: the listing stays believed only when the
-// look-up just before found it current, and then takes the directory's new modification time.
+// look-up just before found it current, and then takes the directory's new modification time (so
+// the two changes of a rename within one directory both keep it).
 void TakeOwnChange(Listing& listing, bool believable) {
   struct stat directoryInfo {};
   if (believable && listing.current && stat(listing.directory.c_str(), &directoryInfo) == 0) {
     listing.modified = directoryInfo.st_mtim;
   } else {
     listing.modified = {};
+    listing.current = false;
   }
-  listing.current = false;
 }
 
 }  // namespace

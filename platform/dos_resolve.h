@@ -28,7 +28,7 @@ std::string JoinHostPath(const std::string& directory, std::string_view name);
 // `lastComponent`: the name is the last of its path, so the caller may change the directory next;
 // then a kept listing is checked against the directory even when the upper-case spelling is found.
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info, bool lastComponent);
+                  struct stat& info, bool lastComponent = false);
 
 // The layer's own changes, so that a kept listing of a big directory stays usable.
 void NoteMade(const std::string& directory, const std::string& hostName);

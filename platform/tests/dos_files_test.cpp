@@ -204,6 +204,9 @@ TEST(DosMemory, BlocksComeAndGoAndALimitMakesAllocationFail) {
   Word third = 0;
   EXPECT_EQ(AllocateMemory(10, third), kInsufficientMemory);  // one paragraph is still in use
   EXPECT_EQ(AllocateMemory(9, third), kOk);
+  LimitMemory(0);  // below what is held: nothing more, rather than a wrapped-around limit
+  Word fourth = 0;
+  EXPECT_EQ(AllocateMemory(1, fourth), kInsufficientMemory);
   EXPECT_EQ(FreeMemory(second), kOk);
   EXPECT_EQ(FreeMemory(third), kOk);
   LimitMemory(SIZE_MAX);
