@@ -5,9 +5,11 @@
 
 #include "platform/process.h"
 
+// An empty argument text after the space is no argument at all, as an empty DOS command tail is.
 Status RunProgram(std::string_view commandLine) {
   std::size_t space = commandLine.find(' ');
-  if (space == std::string_view::npos) return platform::DosExec(commandLine, {});
+  if (space == std::string_view::npos || space + 1 == commandLine.size())
+    return platform::DosExec(commandLine.substr(0, space), {});
   return platform::DosExec(commandLine.substr(0, space), {std::string(commandLine.substr(space + 1))});
 }
 

@@ -46,7 +46,7 @@ TEST_F(Programs, RunProgramSplitsAtTheFirstSpace) {
       {"TAXORBIT JOHN *", {"JOHN *"}},
       {"TAXORBIT JOHN /M *", {"JOHN /M *"}},
       {"TAXORBIT  X", {" X"}},
-      {"taxorbit.exe ", {""}},
+      {"taxorbit.exe ", {}},  // the launcher's command with an empty tail
   };
   for (const Case& c : cases) {
     headless::Outcome outcome = headless::Run([&] { RunProgram(c.commandLine); });

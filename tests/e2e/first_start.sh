@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The launcher's first start in a real terminal: with the monochrome switch through the sign-on, and
+# on its own with the questions answered N and Y.
+set -u
+source "$(dirname "$0")/lib/site.sh"
+
+lay_out_site
+start_in_site ./CORVLAN.EXE /M
+wait_for_text "Enter User's ID"
+keys ann Enter
+wait_for_text "Do you want to add a new user (Y or N)?"
+keys y Enter
+wait_for_text "User's Name.."
+keys "Ann" Enter
+keys y Enter
+expect_tail "··ANN······/M·*"
+[ -f "$site/CORVLAN.EXE" ] || fail "the network version lost its sign-on program"
+keys x
+
+# A second, fresh site: the launcher run by hand asks its two questions.
+rm -rf "$site"
+lay_out_site
+printf 'X\r\n' > "$site/TFG.FIL"
+start_in_site ./TAXORBIT.EXE
+wait_for_text "Do you want to install the Network version of Brightledge (Y/N) ?"
+keys n
+wait_for_text "Are you a Tallyforge user (Y/N) ?"
+keys y
+expect_tail ""
+[ ! -e "$site/CORVLAN.EXE" ] || fail "the single-user version kept the sign-on program"
+[ "$(od -An -c "$site/TFG.FIL" | tr -d ' ')" = 'T\r\n' ] || fail "TFG.Fil is not the one line T"
+[ ! -e "$site/BLG.EXE" ] || fail "BLG.EXE was not renamed"
+wait_for_text "TFG.Fil: present   Network sign-on program CORVLAN.EXE: absent"
+keys x
+echo "first start: ok"

@@ -1,0 +1,58 @@
+# Shared by the real-terminal tests of the whole product: a fresh site laid out from an install of the
+# build, and a tmux server of its own (80 x 25) to run the programs in.
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
+
+work=$(mktemp -d)
+site="$work/site"
+server="blg-site-$$"
+session=none
+starts=0
+cleanup() {
+  tmux -L "$server" kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tmux -L "$server" capture-pane -p -t "$session" 2>/dev/null
+  echo "--- site:"
+  ls -la "$site" 2>/dev/null
+  exit 1
+}
+
+screen() { tmux -L "$server" capture-pane -p -t "$session"; }
+
+# wait_for_text <text> [seconds]: until the screen shows the text.
+wait_for_text() {
+  local tries=$(( ${2:-15} * 10 ))
+  for _ in $(seq "$tries"); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed: $1"
+}
+
+keys() { tmux -L "$server" send-keys -t "$session" "$@"; }
+
+# lay_out_site: installs the build into $work/prefix and lays out $site with the sample client files.
+lay_out_site() {
+  cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
+  "$BLG_SOURCE/tools/site/lay-out-site" "$work/prefix/bin" "$site" --samples >/dev/null || fail "lay-out failed"
+}
+
+# start_in_site <command...>: a shell in the site with the programs' folder on PATH, running the command;
+# the command's exit code goes to $work/exit. Each start has a session of its own (the earlier ones stay,
+# so that the server never goes away between two starts).
+start_in_site() {
+  starts=$((starts + 1))
+  session="site$starts"
+  rm -f "$work/exit"
+  tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$site" \
+    "env -i PATH=$work/prefix/bin:/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 HOME=$work $* ; echo \$? > $work/exit; sleep 600"
+}
+
+# The stand-in main program's line for its command tail, blanks shown as middle dots.
+expect_tail() { wait_for_text "Command tail: [$1]"; }

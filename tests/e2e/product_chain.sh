@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The whole product in a real terminal: sign-on at a fresh site, the launcher's first start, the stand-in
+# main program, a second sign-on with the in-use warning, and the import converter.
+set -u
+source "$(dirname "$0")/lib/site.sh"
+
+lay_out_site
+mkdir "$site/JOE"  # a user's own directory holds the in-use marker
+
+# A new user signs on at a fresh site: the launcher lays the site out as the network version.
+start_in_site ./CORVLAN.EXE
+wait_for_text "Enter User's ID"
+keys joe Enter
+wait_for_text "Do you want to add a new user (Y or N)?"
+keys y Enter
+wait_for_text "User's Name.."
+keys "Joe Bloggs" Enter
+wait_for_text "Is this correct (Y or N)?"
+keys y Enter
+expect_tail "··JOE······*"
+wait_for_text "User ID: JOE   /M: no   *: yes"
+screen | grep -q "1. JOE      JOE BLOGGS .* active 1  in use: yes" || fail "register not shown as written"
+[ -f "$site/CORVLAN.EXE" ] || fail "the network version lost its sign-on program"
+[ ! -e "$site/BLG.EXE" ] || fail "BLG.EXE was not renamed"
+cmp -s "$site/TAXORBIT.EXE" "$work/prefix/bin/mainstub" || fail "TAXORBIT.EXE is not the main program"
+[ "$(stat -c %s "$site/SYS/USERID.FIL" 2>/dev/null || stat -c %s "$site/SYS/UserID.Fil")" = 52 ] \
+  || fail "the register does not hold one record"
+[ -f "$site/JOE/INUSE.LOK" ] || fail "no in-use marker"
+ls "$site/SYS" | grep -qi lok && fail "a register lock was left behind"
+keys x
+sleep 0.3
+[ "$(cat "$work/exit")" = 0 ] || fail "the stand-in did not end with 0"
+
+# The same user again: the marker is there, so the warning comes; Enter signs on regardless.
+start_in_site ./CORVLAN.EXE /M
+wait_for_text "Enter User's ID"
+keys joe Enter
+wait_for_text "Warning!  This user is currently active."
+wait_for_text "<ESC> to abort.  <ENTER> to Reset User."
+keys Enter
+expect_tail "·JOE······/M·*"
+keys x
+
+# The import converter: two client files become two valid taxpayer files.
+start_in_site ./TAXFEED.EXE a b
+expect_tail "·a·b"
+wait_for_text "GARCIAM.TXP  valid"
+wait_for_text "SMITHJ.TXP  valid"
+ls "$site" | grep -qi '\.int$' && fail "a client file was not taken in"
+keys x
+echo "product chain: ok"
