@@ -19,6 +19,10 @@ wait_for_text "Is this correct (Y or N)?"
 keys y Enter
 expect_tail "··JOE······*"
 wait_for_text "User ID: JOE   /M: no   *: yes"
+# The screen carried over: the launcher drew nothing, and the sign-on program's title frame is still there
+# around the stand-in's window.
+screen | sed -n 2p | grep -q "Brightledge Tax Planning System" || fail "the sign-on screen did not carry over"
+screen | sed -n 24p | grep -q "<F3> Exit" || fail "the sign-on screen's bottom line did not carry over"
 screen | grep -q "1. JOE      JOE BLOGGS .* active 1  in use: yes" || fail "register not shown as written"
 [ -f "$site/CORVLAN.EXE" ] || fail "the network version lost its sign-on program"
 [ ! -e "$site/BLG.EXE" ] || fail "BLG.EXE was not renamed"

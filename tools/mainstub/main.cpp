@@ -33,7 +33,10 @@ void Put(int row, int column, std::string_view text, Attribute attribute = kText
   }
 }
 
-void ClearAll() { platform::BiosScrollUp(0, kText, 0, 0, 24, 79); }
+// The stand-in draws in a window of its own and leaves the rest of the screen as the program before it
+// left it, so a run shows that the screen carried over.
+constexpr int kTop = 2, kLeft = 1, kBottom = 22, kRight = 78;
+void ClearWindow() { platform::BiosScrollUp(0, kText, kTop, kLeft, kBottom, kRight); }
 
 // The whole of a DOS file, or nothing when it cannot be read.
 bool ReadWhole(const std::string& path, std::string& bytes) {
@@ -75,13 +78,13 @@ std::vector<std::string> Tokens(std::string_view tail) {
 
 int ShowHandOver(int row) {
   std::string_view tail = platform::CommandTail();
-  Put(row++, 1, "Command tail: [" + mainstub::VisibleBlanks(tail) + "]");
+  Put(row++, 2, "Command tail: [" + mainstub::VisibleBlanks(tail) + "]");
   auto tokens = Tokens(tail);
   std::string id = tokens.empty() ? "(none)" : tokens[0];
   bool mono = std::find(tokens.begin(), tokens.end(), "/M") != tokens.end();
   bool network = std::find(tokens.begin(), tokens.end(), "*") != tokens.end();
-  Put(row++, 1, "User ID: " + id + "   /M: " + (mono ? "yes" : "no") + "   *: " + (network ? "yes" : "no"));
-  Put(row++, 1, std::string("TFG.Fil: ") + (Exists("TFG.FIL") ? "present" : "absent") +
+  Put(row++, 2, "User ID: " + id + "   /M: " + (mono ? "yes" : "no") + "   *: " + (network ? "yes" : "no"));
+  Put(row++, 2, std::string("TFG.Fil: ") + (Exists("TFG.FIL") ? "present" : "absent") +
                     "   Network sign-on program CORVLAN.EXE: " + (Exists("CORVLAN.EXE") ? "present" : "absent"));
   return row + 1;
 }
@@ -89,11 +92,11 @@ int ShowHandOver(int row) {
 int ShowRegister(int row) {
   std::string bytes;
   if (!ReadWhole("SYS\\USERID.FIL", bytes)) {
-    Put(row++, 1, "User register SYS\\USERID.FIL: none");
+    Put(row++, 2, "User register SYS\\USERID.FIL: none");
     return row + 1;
   }
   auto check = mainstub::CheckUserRegister(bytes);
-  Put(row++, 1, "User register SYS\\USERID.FIL: " + std::to_string(check.users.size()) +
+  Put(row++, 2, "User register SYS\\USERID.FIL: " + std::to_string(check.users.size()) +
                     (check.users.size() == 1 ? " record" : " records") +
                     (check.trailingBytes ? ", " + std::to_string(check.trailingBytes) + " trailing bytes" : ""));
   constexpr std::size_t kShown = 6;
@@ -104,37 +107,37 @@ int ShowRegister(int row) {
     bool inUse = !id.empty() && Exists(id + "\\INUSE.LOK");
     std::string line = std::to_string(n + 1) + ". " + user.id + " " + user.name.substr(0, 30) +
                        "  active " + (user.active ? "1" : "0") + "  in use: " + (inUse ? "yes" : "no");
-    Put(row++, 3, user.problem.empty() ? line : line + "  " + user.problem, user.problem.empty() ? kText : kBad);
+    Put(row++, 4, user.problem.empty() ? line : line + "  " + user.problem, user.problem.empty() ? kText : kBad);
   }
   if (check.users.size() > kShown)
-    Put(row++, 3, "... and " + std::to_string(check.users.size() - kShown) + " more");
+    Put(row++, 4, "... and " + std::to_string(check.users.size() - kShown) + " more");
   return row + 1;
 }
 
 int ShowTaxpayerFiles(int row) {
-  Put(row++, 1, "Taxpayer files in DATA:");
+  Put(row++, 2, "Taxpayer files in DATA:");
   platform::dos::SearchRecord record{};
   std::vector<std::string> names;
   for (Status s = platform::dos::FindFirst("DATA\\*.TXP", platform::dos::kArchive, record); s == 0;
        s = platform::dos::FindNext(record))
     names.emplace_back(record.name);
-  if (names.empty()) Put(row++, 3, "none");
+  if (names.empty()) Put(row++, 4, "none");
   for (const std::string& name : names) {
-    if (row > 22) {
-      Put(row++, 3, "...");
+    if (row > kBottom - 2) {
+      Put(row++, 4, "...");
       break;
     }
     std::string bytes;
     if (!ReadWhole("DATA\\" + name, bytes)) {
-      Put(row++, 3, name + "  cannot be read", kBad);
+      Put(row++, 4, name + "  cannot be read", kBad);
       continue;
     }
     auto check = mainstub::CheckTaxpayerFile(bytes);
     if (check.valid)
-      Put(row++, 3, name + "  valid, " + std::to_string(check.records) + " records" +
+      Put(row++, 4, name + "  valid, " + std::to_string(check.records) + " records" +
                         (check.endMarker ? ", end marker" : ", no end marker"), kGood);
     else
-      Put(row++, 3, name + "  BROKEN: " + check.problem, kBad);
+      Put(row++, 4, name + "  BROKEN: " + check.problem, kBad);
   }
   return row;
 }
@@ -143,16 +146,16 @@ int ShowTaxpayerFiles(int row) {
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  ClearAll();
-  Put(0, 0, std::string(80, ' '), kTitle);
-  Put(0, 1, "Brightledge main program (stand-in)", kTitle);
-  int row = ShowHandOver(2);
+  ClearWindow();
+  Put(kTop, kLeft, std::string(kRight - kLeft + 1, ' '), kTitle);
+  Put(kTop, kLeft + 1, "Brightledge main program (stand-in)", kTitle);
+  int row = ShowHandOver(kTop + 2);
   row = ShowRegister(row);
   ShowTaxpayerFiles(row);
-  Put(24, 1, "Press any key to leave.");
-  platform::BiosSetCursorPosition(24, 25);
+  Put(kBottom, kLeft + 1, "Press any key to leave.");
+  platform::BiosSetCursorPosition(kBottom, kLeft + 25);
   platform::BiosReadKey();
-  ClearAll();
+  platform::BiosScrollUp(0, kText, 0, 0, 24, 79);
   platform::BiosSetCursorPosition(0, 0);
   platform::DosExit(0);
 }
