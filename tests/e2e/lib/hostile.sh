@@ -1,0 +1,99 @@
+# Shared by the hostile-input tests: the build installed once, a product directory inside a parent
+# directory that holds a sentinel file, a stand-in main program that records what it was handed,
+# a `touch` earlier on PATH that records every call (the canary commands planted in names all run
+# `touch PWNED`), and a run of one program that must end in one of its own ways.
+: "${BLG_BUILD:?}"
+export LC_ALL=C
+
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+parent="$work/parent"
+site="$parent/site"
+prefix="$work/prefix"
+mkdir -p "$work/canary" "$work/handed" "$work/san"
+cmake --install "$BLG_BUILD" --prefix "$prefix" >/dev/null || { echo "FAIL: install failed"; exit 1; }
+
+cat > "$work/canary/touch" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$*" >> "$work/canary.log"
+exec /usr/bin/touch "\$@"
+SCRIPT
+chmod +x "$work/canary/touch"
+
+# The stand-in main program: its arguments, each ended by a zero byte, go to $work/handed/<n>; it
+# ends with 42, so that its exit code tells a hand-over from the programs' own endings.
+stand_in() {
+  cat > "$1" <<SCRIPT
+#!/bin/sh
+n=\$(ls "$work/handed" | wc -l)
+printf '%s\0' "\$@" > "$work/handed/\$n"
+exit 42
+SCRIPT
+  chmod +x "$1"
+}
+readonly kStandInExit=42
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- last run's stderr:"; cat "$work/err" 2>/dev/null
+  exit 1
+}
+
+# fresh_site [name]: an empty product directory (named `name` inside the parent), the parent's
+# sentinel, no record of earlier runs.
+fresh_site() {
+  chmod -R u+rwx "$parent" 2>/dev/null
+  rm -rf "$parent" "$work/handed" "$work/canary.log"
+  mkdir -p "$work/handed"
+  site="$parent/${1:-site}"
+  mkdir -p "$site"
+  printf 'sentinel\n' > "$parent/SENTINEL"
+}
+
+# snapshot <dir> [path...]: every entry below dir, with the contents of each file, in a stable
+# order; the given paths (relative, as ./X) and everything below them are left out.
+snapshot() {
+  local dir=$1 prune=() path
+  shift
+  for path in "$@"; do prune+=(-path "$path" -prune -o); done
+  (cd "$dir" && find . "${prune[@]}" -print0 | sort -z | while IFS= read -r -d '' path; do
+    if [[ -f $path && ! -L $path ]]; then
+      printf '%q file %s %s\n' "$path" "$(stat -c %a "$path")" "$(sha256sum < "$path" | cut -c1-64)"
+    else
+      printf '%q %s\n' "$path" "$(stat -c %F "$path")"
+    fi
+  done)
+}
+
+# run_program <input-file> <allowed exit codes, as "99 42"> <program> [argument...]: runs the program
+# in the product directory with its input from the file and its output to a file (so nothing is drawn
+# and the input is read as keys), bounded in time. Fails on a hang, a signal, an exit code not
+# allowed, a sanitizer report, or a canary that ran. Leaves the exit code in $rc.
+run_program() {
+  local input=$1 allowed=$2
+  shift 2
+  rm -f "$work/san/"*
+  rc=0
+  (cd "$site" && env -i PATH="$work/canary:$prefix/bin:/usr/bin:/bin" HOME="$work" TERM=dumb \
+    DONTCLRKEYBUF=1 ASAN_OPTIONS="log_path=$work/san/asan:detect_leaks=1" \
+    UBSAN_OPTIONS="log_path=$work/san/ubsan:print_stacktrace=1" \
+    timeout -k 5 20 "$@" < "$input" > "$work/out" 2> "$work/err") || rc=$?
+  local what="$(basename "$1") (${*:2})"
+  [[ $rc != 124 && $rc != 137 ]] || fail "$what hung"
+  if compgen -G "$work/san/*" >/dev/null; then cat "$work/san/"*; fail "$what: sanitizer report"; fi
+  ! grep -qE 'Sanitizer|runtime error' "$work/err" || fail "$what: sanitizer report"
+  [[ " $allowed " == *" $rc "* ]] || fail "$what ended with exit code $rc (allowed: $allowed)"
+  [[ ! -s "$work/canary.log" ]] || fail "$what ran a canary: $(cat "$work/canary.log")"
+  [[ -z "$(find "$work" -name PWNED -print -quit)" ]] || fail "$what: a PWNED file appeared"
+}
+
+# handed <n>: the arguments of the stand-in's n-th start (from 0), one per line.
+handed() { tr '\0' '\n' < "$work/handed/$1"; }
+handovers() { ls "$work/handed" | wc -l; }
+
+# Every hostile name part: blanks, quotes, shell operators and substitutions with canaries, a leading
+# '-', dots, and bytes that are not UTF-8.
+hostile_names=(
+  'a b' "it's" 'say "hi"' 'x;touch PWNED' 'a&touch PWNED' 'a|touch PWNED' '$(touch PWNED)'
+  '`touch PWNED`' '-rf' '--help' '..' '...' $'caf\xe9' $'\xff\xfe' $'\xc3('
+)
