@@ -124,4 +124,28 @@ for version in "${versions[@]}"; do
   [[ "$(snapshot "$site" ./TAXORBIT.EXE ./BLG.EXE ./TFG.FIL)" == "$inside" ]] || fail "the launcher changed other files"
   [[ "$(snapshot "$parent" ./site)" == "$outside" ]] || fail "the launcher touched the parent"
 done
+# --- Client data files of junk and of one 10 MB line become taxpayer files that start with the header
+# and hold no end marker; with a file named DATA in the way nothing can be written and the client
+# files stay as they were.
+fresh_site
+stand_in "$site/TAXORBIT.EXE"
+random_bytes 100000 4 > "$site/JUNK.INT"
+head -c 10000000 /dev/zero | tr '\0' 'L' > "$site/LONG.INT"
+outside=$(snapshot "$parent" ./site)
+: > "$input"
+run_program "$input" "255 $kStandInExit" "$prefix/bin/taxfeed"
+[[ $rc == "$kStandInExit" ]] || fail "taxfeed did not hand over after junk client files"
+[[ "$(ls -A "$site")" == $'DATA\nTAXORBIT.EXE' && "$(ls -A "$site/DATA")" == $'JUNK.TXP\nLONG.TXP' ]] ||
+  fail "taxfeed left: $(ls -AR "$site")"
+printf 'TAXORBIT 94.0\0TAXPAYER=%s\0' "$(head -c 126 /dev/zero | tr '\0' 'L')" > "$work/expected"
+cmp "$work/expected" "$site/DATA/LONG.TXP" || fail "the 10 MB line is not one record of its first piece"
+[[ "$(head -c 23 "$site/DATA/JUNK.TXP" | tr '\0' '|')" == 'TAXORBIT 94.0|TAXPAYER=' ]] || fail "no header on JUNK.TXP"
+[[ "$(snapshot "$parent" ./site)" == "$outside" ]] || fail "taxfeed touched the parent"
+rm -r "$site/DATA"
+printf 'not a directory\n' > "$site/DATA"
+random_bytes 1000 5 > "$site/JUNK.INT"
+inside=$(snapshot "$site")
+run_program "$input" "255 $kStandInExit" "$prefix/bin/taxfeed"
+[[ $rc == "$kStandInExit" && "$(snapshot "$site")" == "$inside" ]] || fail "taxfeed changed files it could not import"
+
 echo "hostile files: ok"

@@ -26,7 +26,7 @@ stand_in() {
   cat > "$1" <<SCRIPT
 #!/bin/sh
 n=\$(ls "$work/handed" | wc -l)
-printf '%s\0' "\$@" > "$work/handed/\$n"
+for a in "\$@"; do printf '%s\0' "\$a"; done > "$work/handed/\$n"
 exit 42
 SCRIPT
   chmod +x "$1"
