@@ -124,6 +124,26 @@ for version in "${versions[@]}"; do
   [[ "$(snapshot "$site" ./TAXORBIT.EXE ./BLG.EXE ./TFG.FIL)" == "$inside" ]] || fail "the launcher changed other files"
   [[ "$(snapshot "$parent" ./site)" == "$outside" ]] || fail "the launcher touched the parent"
 done
+# A BLG.VER that is a directory or a named pipe cannot be read as a file: the sign-on program goes on
+# without a version, the launcher stops with its file-error report before it changes anything.
+for kind in directory pipe; do
+  sign_on_site
+  rm "$site/BLG.VER"
+  if [[ $kind == directory ]]; then mkdir "$site/BLG.VER"; else mkfifo "$site/BLG.VER"; fi
+  printf '\x08JOE      \x1e%-30s%8s \x01 ' JOE '' > "$site/$register"
+  sign_on 'joe\r' 'JOE      *'
+  rm "$site/TAXORBIT.EXE"
+  cp "$prefix/bin/firstrun" "$site/TAXORBIT.EXE"
+  stand_in "$site/BLG.EXE"
+  outside=$(snapshot "$parent" ./site)
+  inside=$(snapshot "$site")
+  : > "$input"
+  run_program "$input" "0 2 $kStandInExit" ./TAXORBIT.EXE 'JOE      *'
+  [[ $rc == 2 ]] && grep -q 'File error .* on BLG.VER' "$work/err" || fail "the launcher read a BLG.VER $kind (exit code $rc)"
+  [[ "$(snapshot "$site")" == "$inside" && "$(snapshot "$parent" ./site)" == "$outside" ]] ||
+    fail "the launcher changed files before its file-error report"
+done
+
 # --- Client data files of junk and of one 10 MB line become taxpayer files that start with the header
 # and hold no end marker; with a file named DATA in the way nothing can be written and the client
 # files stay as they were.

@@ -14,7 +14,7 @@ input="$work/input"
 # --- The import converter: every hostile client file is converted under its own name.
 fresh_site "$site_name"
 stand_in "$site/TAXORBIT.EXE"
-names=("${hostile_names[@]}" '' 'my.intake')
+names=("${hostile_names[@]}" '' '.' ' ' 'a.' 'my.intake' "$(head -c 251 /dev/zero | tr '\0' 'n')")
 for i in "${!names[@]}"; do
   printf 'NAMECLIENT %d\r\nEOF OF DATA\r\n' "$i" > "$site/${names[$i]}.INT"
 done
@@ -81,6 +81,8 @@ cp "$prefix/bin/firstrun" "$site/TAXORBIT.EXE"
 printf 'corvlan\n' > "$site/CORVLAN.EXE"
 printf 'Brightledge\r\n 94.\r\n0 \r\n' > "$site/BLG.VER"
 for name in "${hostile_names[@]}"; do printf 'x' > "$site/$name.EXE"; printf 'y' > "$site/BLG.EXE $name"; done
+# The launcher's commands send their output to NUL: files named like the device stay as they are.
+for name in NUL nul.txt Nul.Exe; do printf 'not the device\n' > "$site/$name"; done
 outside=$(snapshot "$parent" "./$(basename "$site")")
 inside=$(snapshot "$site" ./TAXORBIT.EXE ./BLG.EXE)
 : > "$input"

@@ -79,6 +79,7 @@ run_program() {
     UBSAN_OPTIONS="log_path=$work/san/ubsan:print_stacktrace=1" \
     timeout -k 5 20 "$@" < "$input" > "$work/out" 2> "$work/err") || rc=$?
   local what="$(basename "$1") (${*:2})"
+  what=${what:0:100}
   [[ $rc != 124 && $rc != 137 ]] || fail "$what hung"
   if compgen -G "$work/san/*" >/dev/null; then cat "$work/san/"*; fail "$what: sanitizer report"; fi
   ! grep -qE 'Sanitizer|runtime error' "$work/err" || fail "$what: sanitizer report"
