@@ -74,7 +74,7 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
 
 namespace {
 
-// The listing of a big directory, kept between look-ups: each visible name under its upper-case
+// The listing of a directory, kept between look-ups: each visible name under its upper-case
 // form. It is believed while the directory's modification time is the one it was read at, or the
 // one that this process's own last change left; a kept spelling is checked with stat before use.
 struct Listing {
@@ -86,7 +86,6 @@ struct Listing {
   std::unordered_map<std::string, std::string> visible;
   std::unordered_set<std::string> twinned;  // names with more than one spelling on the host
 };
-constexpr std::size_t kKeptEntries = 200;  // smaller directories are read afresh every time
 constexpr std::size_t kKeptListings = 4;
 std::deque<Listing> keptListings;  // most recently read first
 
@@ -197,10 +196,8 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
     }
   }
   std::erase_if(keptListings, [&](const Listing& l) { return l.directory == directory; });
-  if (listing.visible.size() >= kKeptEntries) {
-    if (keptListings.size() == kKeptListings) keptListings.pop_back();
-    keptListings.push_front(std::move(listing));
-  }
+  if (keptListings.size() == kKeptListings) keptListings.pop_back();
+  keptListings.push_front(std::move(listing));
   return status;
 }
 

@@ -32,7 +32,7 @@ std::string JoinHostPath(const std::string& directory, std::string_view name);
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
                   struct stat& info, bool lastComponent = false, const struct stat* directoryInfo = nullptr);
 
-// The layer's own changes, so that a kept listing of a big directory stays usable.
+// The layer's own changes, so that a kept listing of a directory stays usable.
 void NoteMade(const std::string& directory, const std::string& hostName);
 void NoteRemoved(const std::string& directory, const std::string& hostName);
 void NoteMoved(const std::string& fromDirectory, const std::string& fromName, const std::string& toDirectory,
