@@ -18,6 +18,7 @@ platform::CStream* outf;
 
 struct FileStreams final : RecordStreams {
   bool ReadPiece(char* is) override { return platform::FGets(is, kPieceSize, inf) != nullptr; }
+  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(kPieceSize, inf, length); }
   void Write(const char* bytes, std::size_t count) override { platform::FWrite(bytes, count, outf); }
 };
 

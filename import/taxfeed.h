@@ -36,10 +36,17 @@ std::size_t strtrim(char* s, std::size_t n);
 struct RecordStreams {
   // The next piece as fgets(is, kPieceSize, ...) reads it; false at the end of the data.
   virtual bool ReadPiece(char* is) = 0;
+  // The same piece where it lies, which the caller may change until the next read, and its length
+  // (not terminated); nullptr at the end of the data. Unless a source hands out its pieces in place,
+  // they are read into a buffer of the streams' own.
+  virtual char* NextPiece(std::size_t& length);
   virtual void Write(const char* bytes, std::size_t count) = 0;
 
  protected:
   ~RecordStreams() = default;
+
+ private:
+  char piece_[kPieceSize + 1];
 };
 
 // Header, records and end marker of one .TXP file, from the pieces of its .INT file.

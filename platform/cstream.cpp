@@ -1,8 +1,11 @@
 // C streams in DOS text mode over the DOS services. The read buffer holds the bytes already cooked
-// (CRs dropped, cut at Ctrl+Z), so fgets is one memchr per piece.
+// (CRs dropped, cut at Ctrl+Z), so fgets is one memchr per piece; the unread rest moves to the front
+// before the next read, so that a piece always lies whole in the buffer.
 #include "platform/cstream.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +18,7 @@ struct CStream {
   bool error = false;
   bool atEnd = false;  // nothing more comes from the file
   std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[]> raw;  // text reading: the bytes as they come, before cooking
   std::size_t position = 0;
   std::size_t filled = 0;
 };
@@ -24,31 +28,68 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr char kEndOfFile = 0x1A;
 
-// Drops every CR of the chunk in place; returns the new length.
-std::size_t DropCarriageReturns(char* data, std::size_t size) {
-  char* cr = static_cast<char*>(std::memchr(data, '\r', size));
-  if (cr == nullptr) return size;
-  char* out = cr;
-  const char* in = cr + 1;
-  const char* end = data + size;
-  while (in < end) {
-    const char* next = static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(end - in)));
-    const char* stop = next == nullptr ? end : next;
-    std::size_t n = static_cast<std::size_t>(stop - in);
-    std::memmove(out, in, n);
-    out += n;
-    in = stop + 1;
+// Sixteen bytes looked at together, in the compiler's vector extension.
+typedef char Bytes16 __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "the first CR of a block is its lowest byte");
+
+// Copies the chunk without its CRs; returns the length copied. Client files end every line in CR
+// LF, so a CR comes every few bytes: blocks of sixteen are copied whole up to their first CR.
+std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t size) {
+  char* const start = out;
+  const char* const end = in + size;
+  constexpr Bytes16 kCarriageReturns = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
+                                        '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
+  while (end - in >= 16) {
+    Bytes16 block;
+    std::memcpy(&block, in, sizeof block);
+    std::memcpy(out, &block, sizeof block);
+    const Bytes16 isCr = block == kCarriageReturns;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &isCr, sizeof halves);
+    // 16 when the block holds no CR; no branch on it, as that comes out either way at random.
+    const int first = halves[0] != 0 ? std::countr_zero(halves[0]) / 8 : 8 + std::countr_zero(halves[1]) / 8;
+    out += first;
+    in += first + (first < 16 ? 1 : 0);
   }
-  return static_cast<std::size_t>(out - data);
+  for (; in < end; ++in) {
+    if (*in != '\r') *out++ = *in;
+  }
+  return static_cast<std::size_t>(out - start);
 }
 
-// Refills the read buffer; false at the end of the file or on an error.
+// A program that converts one file after another would otherwise get each buffer afresh from the
+// system, pages and all; closed streams leave theirs here for the next ones.
+constexpr std::size_t kSpareBuffers = 3;
+std::unique_ptr<char[]> spareBuffers[kSpareBuffers];
+
+std::unique_ptr<char[]> TakeBuffer() {
+  for (std::unique_ptr<char[]>& spare : spareBuffers) {
+    if (spare) return std::move(spare);
+  }
+  return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
+
+void GiveBack(std::unique_ptr<char[]> buffer) {
+  for (std::unique_ptr<char[]>& spare : spareBuffers) {
+    if (!spare) {
+      spare = std::move(buffer);
+      return;
+    }
+  }
+}
+
+// Moves the unread rest of the buffer to its front and reads more after it; false when nothing
+// more came, at the end of the file or on an error.
 bool Fill(CStream& stream) {
-  stream.position = stream.filled = 0;
-  while (stream.filled == 0) {
+  const std::size_t kept = stream.filled - stream.position;
+  std::memmove(stream.buffer.get(), stream.buffer.get() + stream.position, kept);
+  stream.position = 0;
+  stream.filled = kept;
+  while (stream.filled == kept) {
     if (stream.atEnd || stream.error) return false;
+    char* into = stream.text ? stream.raw.get() : stream.buffer.get() + kept;
     std::size_t done = 0;
-    if (dos::Read(stream.handle, stream.buffer.get(), kBufferSize, done) != dos::kOk) {
+    if (dos::Read(stream.handle, into, kBufferSize - kept, done) != dos::kOk) {
       stream.error = true;
       return false;
     }
@@ -57,13 +98,13 @@ bool Fill(CStream& stream) {
       return false;
     }
     if (stream.text) {
-      if (const void* mark = std::memchr(stream.buffer.get(), kEndOfFile, done)) {
-        done = static_cast<std::size_t>(static_cast<const char*>(mark) - stream.buffer.get());
+      if (const void* mark = std::memchr(into, kEndOfFile, done)) {
+        done = static_cast<std::size_t>(static_cast<const char*>(mark) - into);
         stream.atEnd = true;
       }
-      done = DropCarriageReturns(stream.buffer.get(), done);
+      done = CopyWithoutCarriageReturns(stream.buffer.get() + kept, into, done);
     }
-    stream.filled = done;
+    stream.filled += done;
   }
   return true;
 }
@@ -106,27 +147,40 @@ CStream* FOpen(const char* dosPath, const char* mode, Status* status) {
   }
   if (status != nullptr) *status = result;
   if (result != dos::kOk) return nullptr;
-  stream->buffer.reset(new char[kBufferSize]);
+  stream->buffer = TakeBuffer();
+  if (stream->text && !stream->writing) stream->raw = TakeBuffer();
   return stream.release();
 }
 
-char* FGets(char* buffer, int size, CStream* stream) {
+char* FGetsInPlace(int size, CStream* stream, std::size_t& length) {
   if (size <= 0 || stream->writing) return nullptr;
-  std::size_t room = static_cast<std::size_t>(size - 1);
-  std::size_t taken = 0;
-  while (taken < room) {
-    if (stream->position == stream->filled && !Fill(*stream)) break;
-    const char* from = stream->buffer.get() + stream->position;
-    std::size_t n = std::min(room - taken, stream->filled - stream->position);
-    const void* lineEnd = std::memchr(from, '\n', n);
-    if (lineEnd != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1;
-    std::memcpy(buffer + taken, from, n);
-    taken += n;
-    stream->position += n;
-    if (lineEnd != nullptr) break;
+  const std::size_t room = static_cast<std::size_t>(size - 1);
+  for (;;) {
+    char* from = stream->buffer.get() + stream->position;
+    const std::size_t ready = stream->filled - stream->position;
+    length = std::min(room, ready);
+    if (const void* lineEnd = std::memchr(from, '\n', length)) {
+      length = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1;
+      break;
+    }
+    if (ready >= room) break;
+    if (!Fill(*stream)) {
+      length = stream->filled - stream->position;
+      if (length == 0 && room > 0) return nullptr;
+      break;
+    }
   }
-  if (taken == 0 && size > 1) return nullptr;
-  buffer[taken] = '\0';
+  char* piece = stream->buffer.get() + stream->position;
+  stream->position += length;
+  return piece;
+}
+
+char* FGets(char* buffer, int size, CStream* stream) {
+  std::size_t length = 0;
+  const char* piece = FGetsInPlace(size, stream, length);
+  if (piece == nullptr) return nullptr;
+  std::memcpy(buffer, piece, length);
+  buffer[length] = '\0';
   return buffer;
 }
 
@@ -175,6 +229,8 @@ int FClose(CStream* stream) {
   if (stream == nullptr) return EOF;
   bool ok = FlushWrites(*stream);
   ok = dos::Close(stream->handle) == dos::kOk && ok;
+  GiveBack(std::move(stream->buffer));
+  if (stream->raw) GiveBack(std::move(stream->raw));
   delete stream;
   return ok ? 0 : EOF;
 }

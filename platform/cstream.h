@@ -18,6 +18,9 @@ using CStreamPtr = std::unique_ptr<CStream, CStreamClose>;
 CStream* FOpen(const char* dosPath, const char* mode, Status* status = nullptr);
 // fgets: up to size - 1 characters, the LF included when it fits; nullptr at the end or on an error.
 char* FGets(char* buffer, int size, CStream* stream);
+// The same piece without the copy: where it lies in the stream's buffer, which the caller may change
+// until the next read, with its length (it is not terminated).
+char* FGetsInPlace(int size, CStream* stream, std::size_t& length);
 std::size_t FWrite(const void* data, std::size_t size, CStream* stream);
 int FPutc(int c, CStream* stream);
 int FFlush(CStream* stream);

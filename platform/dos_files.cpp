@@ -123,10 +123,10 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
   return WithCriticalErrors(drive, true, [&]() -> Status {
     HostEntry source;
     HostEntry target;
-    if (const Status status = ResolveEntry(from, source); status != kOk) return status;
+    if (const Status status = ResolveEntry(from, source, true); status != kOk) return status;
     if (!source.exists) return kFileNotFound;
     if (source.nullDevice || source.name.empty()) return kAccessDenied;
-    if (const Status status = ResolveEntry(to, target); status != kOk) return status;
+    if (const Status status = ResolveEntry(to, target, true); status != kOk) return status;
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
@@ -138,8 +138,7 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
         return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true);
       }
     }
-    NoteRemoved(source.directory, source.name);
-    NoteMade(target.directory, target.name);
+    NoteMoved(source.directory, source.name, target.directory, target.name);
     return kOk;
   });
 }
@@ -238,7 +237,7 @@ Status Commit(Handle handle) {
 Status Delete(const char* path) {
   return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
-    if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
+    if (const Status status = ResolveEntry(path, entry, true); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
     if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.info)) return kAccessDenied;
     if (unlink(entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);

@@ -74,7 +74,7 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
 
 namespace {
 
-// The listing of a big directory, kept between look-ups: each visible name under its upper-case
+// The listing of a directory, kept between look-ups: each visible name under its upper-case
 // form. It is believed while the directory's modification time is the one it was read at, or the
 // one that this process's own last change left; a kept spelling is checked with stat before use.
 struct Listing {
@@ -86,7 +86,6 @@ struct Listing {
   std::unordered_map<std::string, std::string> visible;
   std::unordered_set<std::string> twinned;  // names with more than one spelling on the host
 };
-constexpr std::size_t kKeptEntries = 200;  // smaller directories are read afresh every time
 constexpr std::size_t kKeptListings = 4;
 std::deque<Listing> keptListings;  // most recently read first
 
@@ -134,12 +133,19 @@ void TakeOwnChange(Listing& listing, bool believable) {
 }  // namespace
 
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info, bool lastComponent) {
+                  struct stat& info, bool lastComponent, const struct stat* knownDirectoryInfo) {
   struct stat directoryInfo {};
+  // stat of the directory once, from the caller when it has just asked
+  auto statDirectory = [&]() {
+    if (knownDirectoryInfo == nullptr) return stat(directory.c_str(), &directoryInfo) == 0;
+    directoryInfo = *knownDirectoryInfo;
+    knownDirectoryInfo = nullptr;
+    return true;
+  };
   Listing* kept = KeptListing(directory);
-  if (kept != nullptr && !lastComponent) kept->current = false;  // a change is never made here
+  if (kept != nullptr && !lastComponent) kept->current = false;  // no removal follows unchecked
   if (kept != nullptr && lastComponent) {
-    if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+    if (!statDirectory()) return DosErrorFromHost(errno, false);
     if (kept->device != directoryInfo.st_dev || kept->inode != directoryInfo.st_ino) {
       std::erase_if(keptListings, [&](const Listing& l) { return &l == kept; });
       kept = nullptr;
@@ -158,7 +164,7 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
     return kFileNotFound;  // no letters: no other spelling exists
   }
   if (kept != nullptr && !lastComponent) {
-    if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+    if (!statDirectory()) return DosErrorFromHost(errno, false);
     kept->current = kept->device == directoryInfo.st_dev && kept->inode == directoryInfo.st_ino &&
                     SameTime(kept->modified, directoryInfo.st_mtim);
   }
@@ -170,7 +176,7 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
       return kOk;
     }
   }
-  if (kept == nullptr && stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+  if (kept == nullptr && !statDirectory()) return DosErrorFromHost(errno, false);
 
   Listing listing;
   listing.directory = directory;
@@ -190,10 +196,8 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
     }
   }
   std::erase_if(keptListings, [&](const Listing& l) { return l.directory == directory; });
-  if (listing.visible.size() >= kKeptEntries) {
-    if (keptListings.size() == kKeptListings) keptListings.pop_back();
-    keptListings.push_front(std::move(listing));
-  }
+  if (keptListings.size() == kKeptListings) keptListings.pop_back();
+  keptListings.push_front(std::move(listing));
   return status;
 }
 
@@ -210,6 +214,22 @@ void NoteRemoved(const std::string& directory, const std::string& hostName) {
   const std::string upper = UpperName(hostName);
   kept->visible.erase(upper);
   // A case twin of the name comes to light now: the directory must be read again to see which.
+  TakeOwnChange(*kept, !kept->twinned.contains(upper));
+}
+
+void NoteMoved(const std::string& fromDirectory, const std::string& fromName, const std::string& toDirectory,
+               const std::string& toName) {
+  if (fromDirectory != toDirectory) {
+    NoteRemoved(fromDirectory, fromName);
+    NoteMade(toDirectory, toName);
+    return;
+  }
+  // Both changes in one directory: its new modification time is asked once.
+  Listing* kept = KeptListing(fromDirectory);
+  if (kept == nullptr) return;
+  const std::string upper = UpperName(fromName);
+  kept->visible.erase(upper);
+  Keep(*kept, toName.c_str());
   TakeOwnChange(*kept, !kept->twinned.contains(upper));
 }
 
@@ -241,21 +261,22 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
       }
       if (below.empty()) return kPathNotFound;
       below.pop_back();
+      location.directoryKnown = false;
       continue;
     }
     if (HasWildcards(component)) return kPathNotFound;
     std::string hostName;
-    struct stat info {};
-    const Status status = LookUpName(HostPathOf(root, below), component, hostName, info, false);
-    if (status == kFileNotFound || (status == kOk && !S_ISDIR(info.st_mode))) return kPathNotFound;
+    const Status status = LookUpName(HostPathOf(root, below), component, hostName, location.directoryInfo, false);
+    if (status == kFileNotFound || (status == kOk && !S_ISDIR(location.directoryInfo.st_mode))) return kPathNotFound;
     if (status != kOk) return status;
     below.push_back(std::move(hostName));
+    location.directoryKnown = true;
   }
   location.directory = HostPathOf(root, below);
   return kOk;
 }
 
-Status ResolveEntry(std::string_view dosPath, HostEntry& entry) {
+Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing) {
   HostLocation location;
   if (const Status status = ResolveLocation(dosPath, location); status != kOk) return status;
   entry = HostEntry{};
@@ -275,7 +296,8 @@ Status ResolveEntry(std::string_view dosPath, HostEntry& entry) {
     entry.path = "/dev/null";
     return stat(entry.path.c_str(), &entry.info) == 0 ? Status{kOk} : LastHostError(false);
   }
-  const Status status = LookUpName(location.directory, location.last, entry.name, entry.info, true);
+  const Status status = LookUpName(location.directory, location.last, entry.name, entry.info, removing,
+                                   location.directoryKnown ? &location.directoryInfo : nullptr);
   if (status == kFileNotFound) {
     if (location.mustBeDirectory) return kPathNotFound;
     entry.name = UpperName(location.last);

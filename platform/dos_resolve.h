@@ -25,14 +25,18 @@ std::string JoinHostPath(const std::string& directory, std::string_view name);
 // big one is kept while its modification time stays (or changes by this process's own hand). A
 // name spelled in another case that a foreign program adds within the same tick of the directory's
 // clock as a change seen here is seen once the directory changes again.
-// `lastComponent`: the name is the last of its path, so the caller may change the directory next;
-// then a kept listing is checked against the directory even when the upper-case spelling is found.
+// `lastComponent`: the caller may remove or rename the entry next; then a kept listing is checked
+// against the directory even when the upper-case spelling is found (a look-up that misses checks
+// it anyway, so a name about to be made needs no flag). `directoryInfo`, when given, is what stat
+// said of the directory just before, so that it is not asked again.
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info, bool lastComponent = false);
+                  struct stat& info, bool lastComponent = false, const struct stat* directoryInfo = nullptr);
 
-// The layer's own changes, so that a kept listing of a big directory stays usable.
+// The layer's own changes, so that a kept listing of a directory stays usable.
 void NoteMade(const std::string& directory, const std::string& hostName);
 void NoteRemoved(const std::string& directory, const std::string& hostName);
+void NoteMoved(const std::string& fromDirectory, const std::string& fromName, const std::string& toDirectory,
+               const std::string& toName);
 
 // A DOS path split into the host directory that holds its last component and that component.
 struct HostLocation {
@@ -40,6 +44,8 @@ struct HostLocation {
   std::string directory;   // host path; relative to the current directory for a relative name on C:
   std::string last;        // as spelled; empty when the path names `directory` itself
   bool mustBeDirectory = false;  // the path ended in a separator
+  bool directoryKnown = false;   // directoryInfo holds what stat just said of `directory`
+  struct stat directoryInfo {};
 };
 Status ResolveLocation(std::string_view dosPath, HostLocation& location);
 
@@ -56,7 +62,8 @@ struct HostEntry {
 };
 // Fails with 15 (invalid drive), 3 (a directory on the way missing, or a malformed path), 2 (a
 // wildcard in the last component) or the status of a host error. A missing last entry is no error.
-Status ResolveEntry(std::string_view dosPath, HostEntry& entry);
+// `removing`: the caller removes or renames the entry if it exists (see LookUpName).
+Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing = false);
 
 // The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a regular file
 // without owner write permission, 02h a name starting with '.', and hidden or system as the

@@ -1,5 +1,6 @@
 #include "setup/launcher.h"
 
+#include "platform/process.h"
 #include "setup/file_layout.h"
 #include "setup/install_questions.h"
 #include "setup/launcher_options.h"
@@ -15,6 +16,8 @@ PString<11 + kMaxCommandTail> LaunchCommand;
 void RunLauncher() {
   // An Abort in the critical-error box ends the run at once, exit code 0.
   SetAbortPoint(TerminateNormally);
+  // A hang-up, or the end of scripted input at a question, gives up the run the same way.
+  platform::SetHangUpHandler(ResumeAtAbortPoint);
   HideCursor();
   InstallCriticalErrorHandler();
   ReadLauncherOptions();

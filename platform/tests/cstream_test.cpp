@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -70,6 +71,30 @@ TEST_F(CStreams, LinesSurviveBufferBoundariesAndCrsSplitAcrossThem) {
   Put("BIG.INT", content);
   std::string read;
   for (const std::string& piece : Pieces("BIG.INT", "r", 127)) read += piece;
+  EXPECT_EQ(read, expected);
+}
+
+TEST_F(CStreams, PiecesInPlaceAreTheFgetsPiecesAndMayBeChanged) {
+  // CRs alone, in runs and at every offset of the blocks they are looked for in, across the buffer.
+  std::mt19937 random(7);
+  std::string content, expected;
+  while (content.size() < 600000) {
+    const char c = "ab\r\r\n\0"[random() % 6];
+    content += c;
+    if (c != '\r') expected += c;
+  }
+  Put("MIXED.INT", content);
+  CStreamPtr stream(FOpen("MIXED.INT", "r"));
+  ASSERT_NE(stream, nullptr);
+  std::string read;
+  std::size_t length = 0;
+  while (char* piece = FGetsInPlace(127, stream.get(), length)) {
+    ASSERT_LE(length, 126u);
+    ASSERT_TRUE(length == 126 || piece[length - 1] == '\n' || read.size() + length == expected.size());
+    read.append(piece, length);
+    std::fill(piece, piece + length, 'X');
+  }
+  EXPECT_FALSE(FError(stream.get()));
   EXPECT_EQ(read, expected);
 }
 

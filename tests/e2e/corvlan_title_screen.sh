@@ -8,8 +8,7 @@ command -v python3 >/dev/null || { echo "python3 is needed to read the screen"; 
 [[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
 
 dir=$(mktemp -d)
-socket="corvlan-title-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
+trap 'for s in colour mono; do tmux -L "corvlan-title-$$-$s" kill-server 2>/dev/null; done; rm -rf "$dir"' EXIT
 cd "$dir"
 mkdir SYS
 printf 'Brightledge\r\n  2.1  \r\n 0 \r\n' > BLG.VER
@@ -17,7 +16,9 @@ export LC_ALL=C.UTF-8
 
 check() {  # the switches, then the colours expected: frame title heading plain field
   local switches=$1; shift
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  # A server of its own for each run: one that is just going away takes a new session with it.
+  local socket="corvlan-title-$$-colour"
+  [[ -n "$switches" ]] && socket="corvlan-title-$$-mono"
   tmux -L "$socket" -u -f /dev/null new-session -d -x 80 -y 25 -c "$dir" \
     "$corvlan $switches; sleep 60"
   for _ in $(seq 100); do

@@ -17,9 +17,15 @@ expect_tail "··ANN······/M·*"
 [ -f "$site/CORVLAN.EXE" ] || fail "the network version lost its sign-on program"
 keys x
 
-# A second, fresh site: the launcher run by hand asks its two questions.
+# A second, fresh site. Input that ends before the questions are answered gives the run up, as an
+# Abort does: exit code 0 and nothing laid out.
 rm -rf "$site"
 lay_out_site
+(cd "$site" && PATH="$work/prefix/bin:$PATH" timeout 10 ./TAXORBIT.EXE < /dev/null > /dev/null)
+[ $? = 0 ] || fail "the launcher did not end with 0 at the end of its input"
+[ -f "$site/BLG.EXE" ] && [ -f "$site/CORVLAN.EXE" ] || fail "the launcher laid the site out without answers"
+
+# The launcher run by hand asks its two questions.
 printf 'X\r\n' > "$site/TFG.FIL"
 start_in_site ./TAXORBIT.EXE
 wait_for_text "Do you want to install the Network version of Brightledge (Y/N) ?"

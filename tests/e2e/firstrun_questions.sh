@@ -13,6 +13,7 @@ done
 
 work=$(mktemp -d)
 server="blg-firstrun-$$"
+session=none
 cleanup() {
   tmux -L "$server" kill-server 2>/dev/null
   rm -rf "$work"
@@ -22,7 +23,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- screen:"
-  tmux -L "$server" capture-pane -p -t launcher 2>/dev/null
+  tmux -L "$server" capture-pane -p -t "$session" 2>/dev/null
   exit 1
 }
 
@@ -38,7 +39,7 @@ wait_for() {
 # check_screen <monochrome 0|1> <question 1|2>: compares every cell of the pane (character and style)
 # with the screen the question should show, and the cursor with its answer cell.
 check_screen() {
-  tmux -L "$server" capture-pane -p -e -N -t launcher > "$work/capture"
+  tmux -L "$server" capture-pane -p -e -N -t "$session" > "$work/capture"
   perl -CSD -e '
     use strict; use warnings;
     my ($monochrome, $question, $file) = @ARGV;
@@ -112,7 +113,7 @@ check_screen() {
     exit($failures ? 1 : 0);
   ' "$1" "$2" "$work/capture" || fail "screen of question $2 (monochrome $1) differs"
   local cursor expected
-  cursor=$(tmux -L "$server" display -p -t launcher '#{cursor_x},#{cursor_y},#{cursor_flag}')
+  cursor=$(tmux -L "$server" display -p -t "$session" '#{cursor_x},#{cursor_y},#{cursor_flag}')
   expected=$([ "$2" = 1 ] && echo "72,12,1" || echo "59,12,1")
   [ "$cursor" = "$expected" ] || fail "cursor at $cursor, expected $expected (column,row,shown)"
 }
@@ -120,6 +121,7 @@ check_screen() {
 # run <name> <monochrome 0|1> <first answer> <second answer>
 run() {
   local site="$work/$1" environment="TERM=tmux-256color"
+  session="launcher-$1"  # a session per run: the server stays up between runs
   [ "$2" = 1 ] && environment="$environment NO_COLOR=1"
   mkdir "$site"
   cp "$firstrun" "$site/TAXORBIT.EXE"
@@ -127,21 +129,20 @@ run() {
   chmod +x "$site/BLG.EXE"
   echo "the sign-on program" > "$site/CORVLAN.EXE"
   printf 'Brightledge Tax Planning System\r\n4.21\r\n07\r\n' > "$site/BLG.VER"
-  tmux -L "$server" -u -f /dev/null new-session -d -s launcher -x 80 -y 25 \
+  tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 $environment COMSPEC=$command_com \
      sh -c 'cd $site && ./TAXORBIT.EXE; echo \$? > $work/$1.exit; sleep 60'"
-  wait_for "tmux -L $server capture-pane -p -t launcher | grep -q 'Network version'" || fail "$1: no first question"
+  wait_for "tmux -L $server capture-pane -p -t $session | grep -q 'Network version'" || fail "$1: no first question"
   check_screen "$2" 1
-  tmux -L "$server" send-keys -t launcher Enter Escape F1 5 x
-  tmux -L "$server" send-keys -t launcher "$3"
-  wait_for "tmux -L $server capture-pane -p -t launcher | grep -q 'Tallyforge user'" || fail "$1: no second question"
+  tmux -L "$server" send-keys -t "$session" Enter Escape F1 5 x
+  tmux -L "$server" send-keys -t "$session" "$3"
+  wait_for "tmux -L $server capture-pane -p -t $session | grep -q 'Tallyforge user'" || fail "$1: no second question"
   check_screen "$2" 2
-  tmux -L "$server" send-keys -t launcher "$4"
+  tmux -L "$server" send-keys -t "$session" "$4"
   wait_for "[ -s $work/$1.exit ]" || fail "$1: the launcher did not end"
   [ "$(cat "$work/$1.exit")" = 0 ] || fail "$1: exit code $(cat "$work/$1.exit")"
   [ -f "$site/started" ] || fail "$1: the main program was not started"
   [ ! -e "$site/BLG.EXE" ] && grep -q 'started' "$site/TAXORBIT.EXE" || fail "$1: BLG.EXE not renamed"
-  tmux -L "$server" kill-session -t launcher
 }
 
 run colour 0 y N
