@@ -52,8 +52,8 @@ Status RefuseAsFile(const struct stat& info, bool writing) {
   return kOk;
 }
 
-// Opens an existing entry and checks it again through the descriptor, so that an entry swapped
-// after the look-up is refused all the same.
+// Opens an existing entry; for writing it is checked again through the descriptor, so that a
+// read-only file swapped in after the look-up is refused all the same.
 Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descriptor) {
   if (entry.nullDevice) {
     descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
@@ -62,6 +62,7 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   if (const Status refused = RefuseAsFile(entry.info, writing); refused != kOk) return refused;
   descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) return DosErrorFromHost(errno, writing);
+  if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
   Status status = fstat(descriptor, &info) == 0 ? RefuseAsFile(info, writing) : DosErrorFromHost(errno, writing);
   if (status != kOk) {
@@ -100,6 +101,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
         if ((attributes & kReadOnly) != 0 && fstat(descriptor, &info) == 0) {
           fchmod(descriptor, info.st_mode & 07555);  // the new handle stays writable, as in DOS
         }
+        NoteMade(entry.directory, entry.name);
       }
       return Register(descriptor, drive, true, true, handle);
     }
@@ -128,12 +130,16 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
       if (const Status refused = RefuseAsFile(target.info, true); refused != kOk) return refused;
-      return rename(source.path.c_str(), target.path.c_str()) == 0 ? Status{kOk} : LastHostError(true);
+      if (rename(source.path.c_str(), target.path.c_str()) != 0) return LastHostError(true);
+    } else if (renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0) {
+      // EINVAL: a file system without the flag, where only the look-up above keeps `to` safe
+      if (errno != EINVAL || rename(source.path.c_str(), target.path.c_str()) != 0) {
+        return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true);
+      }
     }
-    if (renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) == 0) return kOk;
-    if (errno == EINVAL && rename(source.path.c_str(), target.path.c_str()) == 0) return kOk;  // no such flag here
-    if (errno == EEXIST) return kAccessDenied;
-    return LastHostError(true);
+    NoteRemoved(source.directory, source.name);
+    NoteMade(target.directory, target.name);
+    return kOk;
   });
 }
 
@@ -234,8 +240,9 @@ Status Delete(const char* path) {
     if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
     if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.info)) return kAccessDenied;
-    if (unlink(entry.path.c_str()) == 0) return kOk;
-    return DosErrorFromHost(errno, true);
+    if (unlink(entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
+    NoteRemoved(entry.directory, entry.name);
+    return kOk;
   });
 }
 
@@ -248,9 +255,11 @@ Status MakeDirectory(const char* path) {
     HostEntry entry;
     if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
     if (entry.exists) return kAccessDenied;
-    if (mkdir(entry.path.c_str(), 0777) == 0) return kOk;
-    if (errno == EEXIST) return kAccessDenied;
-    return LastHostError(true, kPathNotFound);
+    if (mkdir(entry.path.c_str(), 0777) != 0) {
+      return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
+    }
+    NoteMade(entry.directory, entry.name);
+    return kOk;
   });
 }
 

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos.h"
@@ -68,6 +71,49 @@ std::string JoinHostPath(const std::string& directory, std::string_view name) {
   return path;
 }
 
+namespace {
+
+// The listing of a big directory, kept between look-ups: each visible name under its upper-case
+// form. A kept spelling is always checked with stat before it is used; that a name is missing is
+// believed only while the directory's modification time is the one the listing was taken at (or
+// that this process's own change left).
+struct Listing {
+  std::string directory;
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec modified {};
+  bool current = false;  // checked against the directory by the last look-up
+  std::unordered_map<std::string, std::string> visible;
+};
+constexpr std::size_t kKeptEntries = 200;  // smaller directories are read afresh every time
+constexpr std::size_t kKeptListings = 4;
+std::deque<Listing> keptListings;  // most recently read first
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+Listing* KeptListing(const std::string& directory) {
+  for (Listing& listing : keptListings) {
+    if (listing.directory == directory) return &listing;
+  }
+  return nullptr;
+}
+
+Status ReadListing(const std::string& directory, Listing& listing) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return DosErrorFromHost(errno, false);
+  errno = 0;
+  while (const dirent* found = readdir(dir.get())) {
+    if (!VisibleHostName(found->d_name)) continue;
+    auto [place, added] = listing.visible.try_emplace(UpperName(found->d_name), found->d_name);
+    if (!added && place->second.compare(found->d_name) > 0) place->second = found->d_name;
+  }
+  return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
+}
+
+}  // namespace
+
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
                   struct stat& info) {
   const std::string upper = UpperName(dosName);
@@ -77,30 +123,72 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
   }
   if (errno == ENOTDIR) return kPathNotFound;
   if (errno != ENOENT) return DosErrorFromHost(errno, false);
-  const std::string lower = [&] {
-    std::string folded = upper;
-    for (char& c : folded) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    return folded;
-  }();
-  if (lower == upper) return kFileNotFound;  // no letters: no other spelling exists
-
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) return DosErrorFromHost(errno, false);
-  std::string best;
-  errno = 0;
-  while (const dirent* found = readdir(dir.get())) {
-    if (SameName(found->d_name, dosName) && VisibleHostName(found->d_name) &&
-        (best.empty() || std::strcmp(found->d_name, best.c_str()) < 0)) {
-      best = found->d_name;
+  if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return kFileNotFound;  // no letters: no other spelling exists
+  }
+  // A spelling kept from an earlier reading is good when it is still there.
+  Listing* kept = KeptListing(directory);
+  if (kept != nullptr) {
+    const auto found = kept->visible.find(upper);
+    if (found != kept->visible.end() && stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
+      hostName = found->second;
+      return kOk;
     }
   }
-  if (errno != 0) return DosErrorFromHost(errno, false);
-  if (best.empty()) return kFileNotFound;
-  if (stat(JoinHostPath(directory, best).c_str(), &info) != 0) {
-    return LastHostError(false);
+  struct stat directoryInfo {};
+  if (stat(directory.c_str(), &directoryInfo) != 0) return DosErrorFromHost(errno, false);
+  if (kept != nullptr && kept->device == directoryInfo.st_dev && kept->inode == directoryInfo.st_ino &&
+      SameTime(kept->modified, directoryInfo.st_mtim) && !kept->visible.contains(upper)) {
+    kept->current = true;
+    return kFileNotFound;
   }
-  hostName = best;
-  return kOk;
+  Listing listing;
+  listing.directory = directory;
+  listing.device = directoryInfo.st_dev;
+  listing.inode = directoryInfo.st_ino;
+  listing.modified = directoryInfo.st_mtim;  // taken before the reading: a change meanwhile shows
+  listing.current = true;
+  if (const Status status = ReadListing(directory, listing); status != kOk) return status;
+  const auto found = listing.visible.find(upper);
+  Status status = kFileNotFound;
+  if (found != listing.visible.end()) {
+    if (stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
+      hostName = found->second;
+      status = kOk;
+    } else if (errno != ENOENT) {
+      status = DosErrorFromHost(errno, false);
+    }
+  }
+  std::erase_if(keptListings, [&](const Listing& l) { return l.directory == directory; });
+  if (listing.visible.size() >= kKeptEntries) {
+    if (keptListings.size() == kKeptListings) keptListings.pop_back();
+    keptListings.push_front(std::move(listing));
+  }
+  return status;
+}
+
+void NoteMade(const std::string& directory, const std::string& hostName) {
+  Listing* kept = KeptListing(directory);
+  if (kept == nullptr) return;
+  auto [place, added] = kept->visible.try_emplace(UpperName(hostName), hostName);
+  if (!added && place->second > hostName) place->second = hostName;
+  // The listing stays believed only when it was checked by the look-up just before this change.
+  struct stat directoryInfo {};
+  if (kept->current && stat(directory.c_str(), &directoryInfo) == 0) {
+    kept->modified = directoryInfo.st_mtim;
+  } else {
+    kept->modified = {};
+  }
+  kept->current = false;
+}
+
+void NoteRemoved(const std::string& directory, const std::string& hostName) {
+  Listing* kept = KeptListing(directory);
+  if (kept == nullptr) return;
+  // A case twin may come to light now: a missing name is not believed until the next reading.
+  kept->visible.erase(UpperName(hostName));
+  kept->current = false;
+  kept->modified = {};
 }
 
 Status ResolveLocation(std::string_view dosPath, HostLocation& location) {

@@ -21,9 +21,16 @@ std::string JoinHostPath(const std::string& directory, std::string_view name);
 
 // The entry of a host directory that the DOS name (one component, no wildcards) names: kOk with
 // its host spelling and stat, kFileNotFound, or the status of a host error. The exact upper-case
-// spelling is tried first; the directory is listed only when that is not there.
+// spelling is tried first; the directory is read only when that is not there, and the listing of a
+// big one is kept while its modification time stays (or changes by this process's own hand). A
+// name spelled in another case that a foreign program adds within the same tick of the directory's
+// clock as a change seen here is found once the directory changes again.
 Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
                   struct stat& info);
+
+// The layer's own changes, so that a kept listing of a big directory stays usable.
+void NoteMade(const std::string& directory, const std::string& hostName);
+void NoteRemoved(const std::string& directory, const std::string& hostName);
 
 // A DOS path split into the host directory that holds its last component and that component.
 struct HostLocation {

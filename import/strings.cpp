@@ -1,0 +1,22 @@
+// The converter's two string helpers, working in place on zero-terminated text.
+#include <cstring>
+
+#include "import/taxfeed.h"
+
+bool strisrep(char* s, const char* s1, const char* s2) {
+  for (char* p = s; *p != '\0'; ++p) {
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+  }
+  char* at = std::strstr(s, s1);
+  if (at == nullptr) return false;
+  std::memcpy(at, s2, std::strlen(s2));
+  return true;
+}
+
+void strtrim(char* s) { strtrim(s, std::strlen(s)); }
+
+std::size_t strtrim(char* s, std::size_t n) {
+  // Taken as a signed byte, every code from 128 up is below 32 too.
+  while (n > 0 && static_cast<signed char>(s[n - 1]) <= 32) s[--n] = '\0';
+  return n;
+}

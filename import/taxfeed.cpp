@@ -1,0 +1,38 @@
+// The import run: every client data file of the current directory converted, then the main program
+// started in this program's place with the arguments handed on.
+#include "import/taxfeed.h"
+
+#include "import/console.h"
+#include "platform/process.h"
+
+namespace {
+
+// The arguments joined by single blanks, handed on whole however long.
+std::string cmdline;
+platform::dos::SearchRecord find;
+
+// Every attribute bit: hidden and system files and directory entries match too.
+constexpr Word kEveryAttribute = 0xFFFF;
+
+}  // namespace
+
+int taxfeed(const std::vector<std::string>& arguments) {
+  cmdline.clear();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    cmdline += arguments[i];
+    if (i + 1 < arguments.size()) cmdline += ' ';
+  }
+  initialize();
+  setcolours(15, 1);
+  clearscreen();
+  setcursor(NOCURSOR);
+  for (Status status = platform::dos::FindFirst("*.int", kEveryAttribute, find); status == platform::dos::kOk;
+       status = platform::dos::FindNext(find)) {
+    ConvertFile(find);
+  }
+  // An empty command line gives the main program an empty command tail.
+  std::vector<std::string> tail;
+  if (!cmdline.empty()) tail.push_back(cmdline);
+  platform::DosExec("taxorbit.exe", tail);
+  return -1;
+}

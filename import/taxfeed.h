@@ -1,0 +1,46 @@
+// TAXFEED, the client-data import converter: the names its parts share.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/types.h"
+
+// Cursor shape with bit 5 of the start line set: the BIOS hides the cursor.
+inline constexpr Word NOCURSOR = 0x2000;
+
+// fgets size for the source lines: pieces of at most 126 characters, the line feed included.
+inline constexpr int kPieceSize = 127;
+// Capacity of the code table: entry 0 is never used.
+inline constexpr short kMaxCodes = 500;
+
+// The whole run: converts every .INT file and starts the main program. Returns only when that
+// start fails, with -1.
+int taxfeed(const std::vector<std::string>& arguments);
+void initialize();
+void setcursor(Word shape);
+void scrnbox();
+void ConvertFile(const platform::dos::SearchRecord& find);
+
+// First-occurrence test of a field code: 1 with the code recorded and the count raised, else 0.
+int isvalid(short* lno, const char* s);
+// Upper-cases `s`, then overwrites the first `s1` in it with the characters of `s2` (as long as `s1`).
+bool strisrep(char* s, const char* s1, const char* s2);
+// Cuts every trailing character whose code, as a signed byte, is 32 or less.
+void strtrim(char* s);
+// The same for text of known length n; returns the length left.
+std::size_t strtrim(char* s, std::size_t n);
+
+// Where the records of one conversion come from and go to.
+struct RecordStreams {
+  // The next piece as fgets(is, kPieceSize, ...) reads it; false at the end of the data.
+  virtual bool ReadPiece(char* is) = 0;
+  virtual void Write(const char* bytes, std::size_t count) = 0;
+
+ protected:
+  ~RecordStreams() = default;
+};
+
+// Header, records and end marker of one .TXP file, from the pieces of its .INT file.
+void ConvertRecords(RecordStreams& streams);

@@ -1,0 +1,272 @@
+// Whole import runs on the headless console in a scratch product directory: the files written and
+// deleted, the progress box, the hand-over, and what happens when reading or writing fails.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/taxfeed.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using platform::headless::Outcome;
+
+const std::string kHeader = "TAXORBIT 94.0\0TAXPAYER="s;
+
+// A client file as exported elsewhere: CR LF line ends, lower case, brackets, an end line, Ctrl+Z.
+const std::string kSmith =
+    "NAMEJohn Smith\r\nSSN 123-45-6789\r\nADDR12 Elm St\r\nWAGE58250\r\nDIV1<120>\r\nDIV1 again\r\n"
+    "EOF OF CLIENT DATA\r\nNAMEnot read\r\n\x1A"s;
+const std::string kSmithTxp =
+    kHeader + "NAMEJOHN SMITH\0SSN 123-45-6789\0ADDR12 ELM ST\0""58250\0-120\0END OF FILE"s;
+
+// Ten codes and then zoom groups, about as long as the input: enough to fill a small disk.
+std::string ZoomedClient(std::size_t groups) {
+  std::string text = "NAMEBig Client\r\nAAAA1\r\nBBBB2\r\nCCCC3\r\nDDDD4\r\nEEEE5\r\nFFFF6\r\nGGGG7\r\nHHHH8\r\nIIII9\r\n";
+  for (std::size_t i = 0; i < groups; ++i) text += "W2 1 Employer number " + std::to_string(i) + "\r\n     <4100> wages\r\n";
+  return text;
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/taxfeed_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  static void Put(const fs::path& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
+  static std::string Get(const fs::path& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The host file a DOS path names, found case-blind.
+  static fs::path Host(const char* dosPath) { return platform::dos::HostPath(dosPath); }
+  static bool Exists(const char* dosPath) {
+    fs::path host = Host(dosPath);
+    return !host.empty() && fs::exists(host);
+  }
+  static std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // The main program as a file that can be started.
+  static void PlaceMainProgram() {
+    Put("taxorbit.exe", "#!/bin/sh\n");
+    fs::permissions("taxorbit.exe", fs::perms::owner_all);
+  }
+
+  static Outcome RunTaxfeed(const std::vector<std::string>& arguments = {}) {
+    platform::headless::Reset({.arguments = arguments});
+    return platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
+  }
+
+  fs::path dir_;
+  fs::path previous_;
+};
+
+TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
+  Put("SMITHJ.INT", kSmith);
+  Put("GARCIAM.INT", "NAMEMaria Garcia\r\nSSN 987\r\n");
+  PlaceMainProgram();
+  Outcome outcome = RunTaxfeed({"a", "b", "c"});
+
+  ASSERT_EQ(outcome.end, Outcome::End::Started);
+  EXPECT_EQ(fs::path(outcome.program).filename(), "taxorbit.exe");
+  EXPECT_EQ(outcome.arguments, std::vector<std::string>{"a b c"});
+  EXPECT_EQ(Get(Host("DATA\\SMITHJ.TXP")), kSmithTxp);
+  EXPECT_EQ(Get(Host("DATA\\GARCIAM.TXP")), kHeader + "NAMEMARIA GARCIA\0SSN 987\0"s);
+  EXPECT_FALSE(Exists("SMITHJ.INT"));
+  EXPECT_FALSE(Exists("GARCIAM.INT"));
+  EXPECT_EQ(Entries(Host("DATA")), (std::set<std::string>{Host("DATA\\SMITHJ.TXP").filename(),
+                                                           Host("DATA\\GARCIAM.TXP").filename()}));
+}
+
+TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
+  Put("GARCIAM.INT", "NAMEMaria Garcia\r\n");
+  Put("SMITHJ.INT", "NAMEJohn Smith\r\n");
+  PlaceMainProgram();
+  RunTaxfeed();
+
+  const std::string side = "\xBA" + std::string(46, ' ') + "\xBA";
+  EXPECT_EQ(platform::headless::RowText(10).substr(13, 48), "\xC9" + std::string(46, '\xCD') + "\xBB");
+  EXPECT_EQ(platform::headless::RowText(11).substr(13, 48), side);
+  EXPECT_EQ(platform::headless::RowText(13).substr(13, 48), side);
+  EXPECT_EQ(platform::headless::RowText(14).substr(13, 48), "\xC8" + std::string(46, '\xCD') + "\xBC");
+  std::string row = platform::headless::RowText(12);
+  EXPECT_EQ(row.substr(13, 38), "\xBA   Processing import data for client ");
+  // The box drawn again for the second client wiped the first one's name.
+  std::string name = row.substr(51, 9);
+  EXPECT_TRUE(name == "garciam  " || name == "smithj   ") << name;
+  EXPECT_EQ(row.substr(60, 1), "\xBA");
+  for (int r = 0; r < 25; ++r) {
+    for (Attribute a : platform::headless::RowAttributes(r)) ASSERT_EQ(a, 0x1F) << "row " << r;
+  }
+  EXPECT_TRUE(platform::headless::CursorHidden());
+}
+
+TEST_F(ImportTest, WithoutClientFilesOrMainProgramTheScreenStaysBlueAndTheExitCodeIs255) {
+  Outcome outcome = RunTaxfeed();
+  EXPECT_EQ(outcome.end, Outcome::End::Exited);
+  EXPECT_EQ(outcome.exitCode, 255);
+  for (int r = 0; r < 25; ++r) {
+    EXPECT_EQ(platform::headless::RowText(r), std::string(80, ' ')) << "row " << r;
+    for (Attribute a : platform::headless::RowAttributes(r)) ASSERT_EQ(a, 0x1F) << "row " << r;
+  }
+  EXPECT_TRUE(platform::headless::CursorHidden());
+  EXPECT_FALSE(Exists("DATA"));
+}
+
+TEST_F(ImportTest, HandsOnNoArgumentsAsAnEmptyTailAndALongLineWhole) {
+  PlaceMainProgram();
+  EXPECT_EQ(RunTaxfeed().arguments, std::vector<std::string>{});
+  std::vector<std::string> many(12, "argument");
+  std::string joined = "argument";
+  for (int i = 1; i < 12; ++i) joined += " argument";
+  ASSERT_GT(joined.size(), 79u);
+  EXPECT_EQ(RunTaxfeed(many).arguments, std::vector<std::string>{joined});
+}
+
+TEST_F(ImportTest, ADirectoryNamedLikeAClientFileIsPassedOver) {
+  fs::create_directory("OLD.INT");
+  Put("OLD.INT/KEEP", "kept");
+  Put("NEW.INT", "NAMEx\r\n");
+  RunTaxfeed();
+  EXPECT_EQ(Get("OLD.INT/KEEP"), "kept");
+  EXPECT_FALSE(Exists("DATA\\OLD.TXP"));
+  EXPECT_TRUE(Exists("DATA\\NEW.TXP"));
+}
+
+TEST_F(ImportTest, NamesThatACommandProcessorWouldActOnAreConvertedAndDeletedAsFiles) {
+  const std::vector<std::string> names = {"A B.INT", "IT'S.INT", "X;Y.INT", "$(>PW).INT", "&ECHO.INT"};
+  for (const std::string& name : names) Put(name, "NAMEclient\r\n");
+  RunTaxfeed();
+  for (const std::string& name : names) {
+    std::string txp = "DATA\\" + name.substr(0, name.size() - 4) + ".TXP";
+    EXPECT_EQ(Get(Host(txp.c_str())), kHeader + "NAMECLIENT\0"s) << name;
+    EXPECT_FALSE(fs::exists(name)) << name;
+  }
+  EXPECT_EQ(Entries("."), std::set<std::string>{Host("DATA").filename()});
+}
+
+TEST_F(ImportTest, OnlyTheTrailingExtensionOfALongNameIsReplaced) {
+  Put("my.intake.int", "NAMEx\r\n");
+  RunTaxfeed();
+  EXPECT_EQ(Get(Host("DATA\\MY.INTAKE.TXP")), kHeader + "NAMEX\0"s);
+  EXPECT_FALSE(fs::exists("my.intake.int"));
+}
+
+// A failed conversion keeps the source and the .TXP of an earlier import, and leaves nothing else.
+class FailedImportTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    fs::create_directory("data");
+    Put(Host("DATA") / "CLIENT.TXP", kSmithTxp);
+  }
+  void ExpectNothingLost(const std::string& source) {
+    EXPECT_EQ(Get("CLIENT.INT"), source);
+    EXPECT_EQ(Get(Host("DATA\\CLIENT.TXP")), kSmithTxp);
+    EXPECT_EQ(Entries(Host("DATA")), std::set<std::string>{Host("DATA\\CLIENT.TXP").filename()});
+  }
+};
+
+TEST_F(FailedImportTest, AnUnreadableSourceKeepsEverything) {
+  // Reading the process's own memory at offset 0 fails with an I/O error.
+  fs::create_symlink("/proc/self/mem", "CLIENT.INT");
+  RunTaxfeed();
+  EXPECT_TRUE(fs::is_symlink("CLIENT.INT"));
+  EXPECT_EQ(Get(Host("DATA\\CLIENT.TXP")), kSmithTxp);
+  EXPECT_EQ(Entries(Host("DATA")), std::set<std::string>{Host("DATA\\CLIENT.TXP").filename()});
+}
+
+TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+  Put("CLIENT.INT", kSmith);
+  fs::permissions("CLIENT.INT", fs::perms::none);
+  RunTaxfeed();
+  fs::permissions("CLIENT.INT", fs::perms::owner_read);
+  ExpectNothingLost(kSmith);
+}
+
+TEST_F(FailedImportTest, AFailingWriteKeepsEverything) {
+  std::string source = ZoomedClient(2000);
+  Put("CLIENT.INT", source);
+  // Writes past 8 KB fail, as on a disk that has run out of room.
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 8192;
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  setrlimit(RLIMIT_FSIZE, &small);
+  RunTaxfeed();
+  setrlimit(RLIMIT_FSIZE, &previous);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  ExpectNothingLost(source);
+}
+
+TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
+  // A disk of 64 KB of its own, mounted in a mount namespace that only a child process sees.
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    std::string problem;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      problem = "skip";
+    } else {
+      fs::current_path("/");
+      fs::current_path(dir_);
+      fs::create_directory("data");
+      Put(Host("DATA") / "CLIENT.TXP", kSmithTxp);
+      std::string source = ZoomedClient(1000);
+      Put("CLIENT.INT", source);
+      RunTaxfeed();
+      if (Get("CLIENT.INT") != source) problem += "the source changed; ";
+      if (Get(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";
+      if (Entries(Host("DATA")).size() != 1) problem += "more files in DATA; ";
+    }
+    (void)!write(report[1], problem.data(), problem.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string problem;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<std::size_t>(n));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (problem == "skip") GTEST_SKIP() << "a private tmpfs needs root and mount namespaces";
+  EXPECT_EQ(problem, "");
+}
+
+}  // namespace

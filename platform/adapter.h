@@ -1,0 +1,25 @@
+// Inside the layer: the display adapter's state behind video.h (mode, cursor, the two segments).
+#pragma once
+#include "platform/hand_over.h"
+#include "platform/screen_image.h"
+
+namespace platform::adapter {
+
+struct State {
+  Byte mode = 3;
+  Byte cursorRow = 0;
+  Byte cursorColumn = 0;
+  Word cursorType = kColourCursorType;
+  bool cursorTypeSet = false;
+};
+State& Current();
+
+// Zeroed video memory, cursor at 0,0 with the mode's normal type.
+void Reset(Byte mode);
+// Page 0 of the segment the mode shows, with the cursor.
+ScreenImage Shown();
+
+ScreenHandOver Capture();
+void Apply(const ScreenHandOver& handOver);
+
+}  // namespace platform::adapter

@@ -1,0 +1,150 @@
+#include "platform/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/adapter.h"
+#include "platform/headless_console.h"
+#include "platform/process.h"
+#include "platform/session.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+namespace platform {
+
+void FlushScreen() {
+  if (session::Headless()) return;
+  terminal::Draw(adapter::Shown());
+}
+
+namespace console {
+
+namespace {
+
+// One timer tick, 65536 / 1193182 s.
+constexpr auto kTick = std::chrono::microseconds(54925);
+
+KeyDecoder decoder;
+std::optional<DecodedKey> ready;
+bool inputEnded = false;
+bool lastCtrl = false;
+std::optional<Byte> owedScanCode;
+
+// Input has ended: the hang-up handler's business if there is one, otherwise the program ends.
+[[noreturn]] void EndOfInput() {
+  if (const signals::HangUpHandler handler = signals::CurrentHangUpHandler(); handler != nullptr) handler();
+  DosExit(1);
+}
+
+// Reads what standard input has; false at its end.
+bool ReadInput() {
+  char bytes[256];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    return false;
+  }
+}
+
+bool TerminalKeyReady(bool wait) {
+  // A status check is where a pause idles, so the screen is shown before it as before a key wait.
+  FlushScreen();
+  const auto deadline = std::chrono::steady_clock::now() + kTick;
+  for (;;) {
+    signals::AtWaitPoint();
+    if (ready) return true;
+    if (DecodedKey key; decoder.Next(key)) {
+      ready = key;
+      return true;
+    }
+    if (inputEnded) EndOfInput();
+    int timeout = -1;
+    if (decoder.Waiting()) {
+      timeout = EscDelayMilliseconds();
+    } else if (!wait) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      timeout = static_cast<int>(left.count());
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeDescriptor(), POLLIN, 0}};
+    const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    if (n < 0) {
+      if (errno != EINTR) inputEnded = true;
+      continue;
+    }
+    if (n == 0) {
+      if (decoder.Waiting()) decoder.Timeout();
+      continue;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadInput()) {
+      inputEnded = true;
+      if (decoder.Waiting()) decoder.Timeout();
+    }
+  }
+}
+
+}  // namespace
+
+void Start(Byte erase) {
+  decoder = KeyDecoder(erase);
+  ready.reset();
+  inputEnded = false;
+  lastCtrl = false;
+  owedScanCode.reset();
+}
+
+bool KeyReady(bool wait) {
+  if (session::Headless()) return headless::internal::KeyReady(wait);
+  return TerminalKeyReady(wait);
+}
+
+DecodedKey TakeKey() {
+  DecodedKey key;
+  if (session::Headless()) {
+    key = headless::internal::TakeKey();
+  } else {
+    key = *ready;
+    ready.reset();
+  }
+  lastCtrl = key.ctrl;
+  return key;
+}
+
+bool LastKeyCtrl() { return lastCtrl; }
+
+std::optional<Byte>& OwedScanCode() { return owedScanCode; }
+
+void DropTypeAhead() {
+  owedScanCode.reset();
+  if (session::Headless()) {
+    headless::internal::DropTypeAhead();
+    return;
+  }
+  // Only a terminal has type-ahead; the bytes of other input are the script itself.
+  if (isatty(STDIN_FILENO) != 1) return;
+  ready.reset();
+  for (DecodedKey key; decoder.Next(key);) {
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+void Bell() {
+  if (session::Headless()) {
+    headless::internal::Bell();
+    return;
+  }
+  terminal::Bell();
+}
+
+}  // namespace console
+}  // namespace platform

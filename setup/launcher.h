@@ -1,0 +1,10 @@
+// The launcher's main flow: options, questions, layout, then the main program in its place.
+#pragma once
+#include "platform/pstring.h"
+#include "setup/launcher_state.h"
+
+// ".\Taxorbit " and the saved tail: the command that starts the main program.
+extern PString<11 + kMaxCommandTail> LaunchCommand;
+
+// Returns only when the main program could not be started.
+void RunLauncher();

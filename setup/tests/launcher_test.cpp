@@ -1,0 +1,180 @@
+#include "setup/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/critical_error.h"
+#include "setup/tests/product_directory.h"
+#include "toolbox/dos/programs.h"
+#include "toolbox/screen/popup_windows.h"
+
+namespace {
+
+namespace headless = platform::headless;
+using End = headless::Outcome::End;
+using Files = std::map<std::string, std::string>;
+
+const std::string kVersion = "Brightledge\r\n4.21\r\n07\r\n";
+const std::string kMainProgram = "the main program";
+const std::string kLauncher = "the launcher";
+const std::string kSignOn = "the sign-on program";
+
+// The product directory as shipped.
+void Ship(const ProductDirectory& site) {
+  site.Write("BLG.VER", kVersion);
+  site.Write("BLG.EXE", kMainProgram);
+  std::filesystem::permissions(site.path() / "BLG.EXE", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  site.Write("TAXORBIT.EXE", kLauncher);
+  site.Write("CORVLAN.EXE", kSignOn);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+class Launcher : public testing::Test {
+ protected:
+  void TearDown() override { platform::SetCriticalErrorVector(nullptr); }
+
+  static void MakeReadOnly(const char* name) {
+    ASSERT_EQ(platform::dos::SetAttributes(name, platform::dos::kReadOnly), 0);
+  }
+  headless::Outcome Launch(const std::vector<std::string>& arguments, std::string_view keys = "") {
+    headless::Reset({3, arguments});
+    headless::Type(keys);
+    return headless::Run([] {
+      RunLauncher();
+      TerminateNormally();
+    });
+  }
+  static bool ScreenUntouched() {
+    for (int row = 0; row < 25; ++row)
+      if (headless::RowText(row) != std::string(80, '\0')) return false;
+    return true;
+  }
+};
+
+TEST_F(Launcher, LaysTheDirectoryOutForEachPairOfAnswers) {
+  const struct {
+    const char* keys;
+    bool signOnKept;
+    bool marker;
+  } cases[] = {{"nn", false, false}, {"ny", false, true}, {"yn", true, false}, {"YY", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ProductDirectory site;
+    Ship(site);
+    site.Write("TFG.FIL", "an old marker\r\nof two lines\r\n");
+    MakeReadOnly("TAXORBIT.EXE");
+    MakeReadOnly("CORVLAN.EXE");
+    headless::Outcome outcome = Launch({}, c.keys);
+    EXPECT_EQ(outcome.end, End::Started);
+    EXPECT_EQ(headless::KeysLeft(), 0u);
+    Files expected = {{"BLG.VER", kVersion}, {"TAXORBIT.EXE", kMainProgram}};
+    if (c.signOnKept) expected["CORVLAN.EXE"] = kSignOn;
+    if (c.marker) expected["TFG.FIL"] = "T\r\n";
+    EXPECT_EQ(site.Files(), expected);
+  }
+}
+
+TEST_F(Launcher, WithACommandLineAsksNothingAndWritesNothing) {
+  const struct {
+    std::vector<std::string> arguments;
+    bool signOnKept;
+  } cases[] = {{{"JOE", "*"}, true}, {{"JOE", "/M", "*"}, true}, {{"JOE", "/M"}, false}, {{""}, false}};
+  for (const auto& c : cases) {
+    ProductDirectory site;
+    Ship(site);
+    site.Write("Tfg.fil", "T\r\n");  // left by an earlier installation
+    MakeReadOnly("TAXORBIT.EXE");
+    MakeReadOnly("CORVLAN.EXE");
+    headless::Outcome outcome = Launch(c.arguments);
+    EXPECT_EQ(outcome.end, End::Started);
+    EXPECT_TRUE(ScreenUntouched());
+    EXPECT_EQ(WindowLevel, 0);
+    Files expected = {{"BLG.VER", kVersion}, {"TAXORBIT.EXE", kMainProgram}};
+    if (c.signOnKept) expected["CORVLAN.EXE"] = kSignOn;
+    EXPECT_EQ(site.Files(), expected);
+  }
+}
+
+TEST_F(Launcher, StartsTheMainProgramWithTheTailUnchanged) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string keys;
+    std::string tail;
+  } cases[] = {
+      {{}, "nn", ""},
+      {{"JOE", "*"}, "", " JOE *"},
+      {{"A1      ", "/M", "*"}, "", " A1       /M *"},
+      {{std::string(68, 'X')}, "", " " + std::string(68, 'X')},     // LaunchCommand exactly 80 characters
+      {{"JOE", std::string(120, 'Y')}, "", " JOE " + std::string(120, 'Y')},  // longer than 80: handed on whole
+  };
+  for (const auto& c : cases) {
+    ProductDirectory site;
+    Ship(site);
+    headless::Outcome outcome = Launch(c.arguments, c.keys);
+    ASSERT_EQ(outcome.end, End::Started) << c.tail;
+    EXPECT_EQ(LaunchCommand.view(), ".\\Taxorbit " + c.tail);
+    const std::filesystem::path program = outcome.program;
+    EXPECT_EQ(program.parent_path(), site.path());
+    EXPECT_EQ(Upper(program.filename().string()), "TAXORBIT.EXE");
+    if (!c.tail.empty()) {
+      EXPECT_EQ(outcome.arguments, std::vector<std::string>{c.tail});
+    }
+  }
+}
+
+TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {
+  ProductDirectory site;
+  Ship(site);
+  std::filesystem::remove(site.path() / "BLG.EXE");
+  headless::Outcome outcome = Launch({"JOE", "*"});
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}}));
+  EXPECT_TRUE(ScreenUntouched());
+}
+
+TEST_F(Launcher, AMissingVersionFileStopsItBeforeAnythingChanges) {
+  ProductDirectory site;
+  Ship(site);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"JOE"}}) {
+    std::filesystem::remove(site.path() / "BLG.VER");
+    const Files before = site.Files();
+    testing::internal::CaptureStderr();
+    headless::Outcome outcome = Launch(arguments, "yy");
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.end, End::Exited);
+    EXPECT_NE(outcome.exitCode, 0);
+    EXPECT_NE(report.find("BLG.VER"), std::string::npos) << report;
+    EXPECT_EQ(site.Files(), before);
+    EXPECT_TRUE(ScreenUntouched());
+    EXPECT_EQ(headless::KeysLeft(), 2u);
+  }
+}
+
+TEST_F(Launcher, AMarkerThatCannotBeWrittenStopsItBeforeTheRename) {
+  ProductDirectory site;
+  Ship(site);
+  std::filesystem::create_directory(site.path() / "TFG.FIL");  // DOS cannot create a file over it
+  testing::internal::CaptureStderr();
+  headless::Outcome outcome = Launch({}, "yy");
+  std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_NE(outcome.exitCode, 0);
+  EXPECT_NE(report.find("TFG.Fil"), std::string::npos) << report;
+  Files files = site.Files();
+  EXPECT_EQ(files["BLG.EXE"], kMainProgram);
+  EXPECT_EQ(files["TAXORBIT.EXE"], kLauncher);
+}
+
+}  // namespace

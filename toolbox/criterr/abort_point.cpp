@@ -1,0 +1,13 @@
+#include "toolbox/criterr/abort_point.h"
+
+#include "platform/process.h"
+
+AbortAction AbortPoint = nullptr;
+
+void SetAbortPoint(AbortAction resume) { AbortPoint = resume; }
+
+void ResumeAtAbortPoint() {
+  if (AbortPoint != nullptr) AbortPoint();
+  // An abort point ends the program; should it come back, DOS must still not see the service go on.
+  platform::DosExit(0);
+}

@@ -1,0 +1,12 @@
+// The launcher's DOS critical-error handler: a box headed "ERROR" that offers Abort or Retry.
+#pragma once
+#include "platform/critical_error.h"
+
+// The answer that asks DOS to repeat the failing operation.
+constexpr Byte kRetry = 1;
+
+// Makes CriticalErrorHandler the program's critical-error handler (vector 24h); the vector found is not kept.
+void InstallCriticalErrorHandler();
+// Shows the box over whatever is on the screen, waits for A or R and puts the screen back. Returns
+// kRetry on R; on A it does not return but resumes at AbortPoint.
+Byte CriticalErrorHandler(const platform::CriticalErrorCall& call);

@@ -1,0 +1,57 @@
+#include "toolbox/criterr/message_lines.h"
+
+#include "toolbox/criterr/error_box.h"
+#include "toolbox/criterr/error_texts.h"
+
+namespace {
+
+constexpr std::size_t kLineCells = kMessageLastColumn - kMessageColumn + 1;
+constexpr Word kNotDiskBit = 0x8000;  // AH bit 7
+constexpr Word kWriteBit = 0x0100;    // AH bit 0
+constexpr Byte kCharacterDeviceBit = 0x80;  // bit 15 of the device attribute word, in its high byte
+constexpr std::size_t kAttributeHighByte = 5;
+constexpr std::size_t kDeviceName = 0x0A;
+constexpr std::size_t kDeviceNameLength = 8;
+
+std::string Fitted(std::string line) {
+  line.resize(kLineCells, ' ');
+  return line;
+}
+
+bool CharacterDevice(const platform::CriticalErrorCall& call) {
+  return call.device != nullptr && (call.device[kAttributeHighByte] & kCharacterDeviceBit) != 0;
+}
+
+std::string DeviceName(const Byte* device) {
+  std::string name;
+  for (std::size_t i = 0; i < kDeviceNameLength && device[kDeviceName + i] != ' '; ++i)
+    name += static_cast<char>(device[kDeviceName + i]);
+  return name;
+}
+
+}  // namespace
+
+Byte ShownErrorCode(const platform::CriticalErrorCall& call) {
+  Byte code = static_cast<Byte>(call.di & 0xFF);
+  return code < kErrorCodes ? code : kGeneralFailureCode;
+}
+
+std::string MessageLine1(const platform::CriticalErrorCall& call) {
+  Byte code = ShownErrorCode(call);
+  std::string line = " ";
+  line += ErrorTexts[code];
+  if ((call.ax & kNotDiskBit) == 0) {
+    if (code != kGeneralFailureCode) {
+      line += (call.ax & kWriteBit) != 0 ? kWritingDrive : kReadingDrive;
+      line += static_cast<char>('A' + (call.ax & 0xFF));
+    }
+  } else if (CharacterDevice(call)) {
+    line += kOnDevice;
+    line += DeviceName(call.device);
+  }
+  return Fitted(line);
+}
+
+std::string MessageLine2(const platform::CriticalErrorCall& call) {
+  return Fitted(std::string(" ") + AdviceTexts[ShownErrorCode(call)]);
+}

@@ -1,0 +1,36 @@
+// Directory searches, the existence test, deleting by pattern and the exclusive create that locks.
+// Paths are DOS paths; patterns may hold * and ?.
+#pragma once
+#include <string_view>
+
+#include "platform/dos.h"
+#include "platform/pstring.h"
+#include "platform/types.h"
+
+using SearchRecord = platform::dos::SearchRecord;
+
+// One directory entry as the callers read it.
+struct DirEntry {
+  // As DOS reports it: upper case, name and extension joined by '.'; a long host name whole.
+  PString<255> name;
+  Byte attribute = 0;
+  DWord size = 0;
+};
+
+// Patterns and paths are handed to DOS in a buffer of this many bytes, the NUL included.
+constexpr std::size_t kPathBufferBytes = 80;
+
+Status DeleteFile(const char* path);
+// Deletes every file the pattern matches, prefixed by the pattern's directory part (up to the last
+// ':' or '\'); what DOS refuses to delete (directories, read-only files) is passed over.
+void DeleteMatching(std::string_view pattern);
+// DOS find first with the attribute mask, into the record.
+Status SearchFirst(const char* pattern, Word attributes, SearchRecord& search);
+// DOS find next on the search the record holds.
+Status SearchNext(SearchRecord& search);
+// Find first on the program's shared search record; the entry is filled whatever the status.
+Status FindFirstEntry(std::string_view pattern, Word attributes, DirEntry& entry);
+// True when an ordinary, read-only or archive file matches (no hidden or system files, no directories).
+bool FileExists(std::string_view pattern);
+// DOS create new: true only for the caller that made the file; the empty file stays.
+bool CreateExclusive(const char* path);

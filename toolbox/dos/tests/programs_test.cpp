@@ -1,0 +1,75 @@
+#include "toolbox/dos/programs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace fs = std::filesystem;
+namespace headless = platform::headless;
+using End = headless::Outcome::End;
+
+// A directory holding a program TAXORBIT.EXE, as the current directory.
+class Programs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/toolbox_programs_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    std::ofstream(dir_ / "TAXORBIT.EXE") << "#!/bin/sh\n";
+    fs::permissions(dir_ / "TAXORBIT.EXE", fs::perms::owner_all);
+    headless::Reset();
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  fs::path dir_;
+  fs::path previous_;
+};
+
+TEST_F(Programs, RunProgramSplitsAtTheFirstSpace) {
+  struct Case {
+    const char* commandLine;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"TAXORBIT", {}},
+      {"TAXORBIT JOHN *", {"JOHN *"}},
+      {"TAXORBIT JOHN /M *", {"JOHN /M *"}},
+      {"TAXORBIT  X", {" X"}},
+      {"taxorbit.exe ", {""}},
+  };
+  for (const Case& c : cases) {
+    headless::Outcome outcome = headless::Run([&] { RunProgram(c.commandLine); });
+    ASSERT_EQ(outcome.end, End::Started) << c.commandLine;
+    EXPECT_EQ(fs::path(outcome.program).filename(), "TAXORBIT.EXE") << c.commandLine;
+    EXPECT_EQ(outcome.arguments, c.arguments) << c.commandLine;
+  }
+}
+
+TEST_F(Programs, RunProgramReturnsTheStatusWhenTheStartFails) {
+  for (const char* commandLine : {" TAXORBIT", "NOSUCH JOHN *", ""}) {
+    Status status = 0;
+    headless::Outcome outcome = headless::Run([&] { status = RunProgram(commandLine); });
+    EXPECT_EQ(outcome.end, End::Exited) << commandLine;
+    EXPECT_NE(status, 0) << commandLine;
+  }
+}
+
+TEST_F(Programs, TerminateEndsWithTheExitCode) {
+  headless::Outcome outcome = headless::Run([] { Terminate(99); });
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_EQ(outcome.exitCode, 99);
+  outcome = headless::Run([] { TerminateNormally(); });
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_EQ(outcome.exitCode, 0);
+}

@@ -1,0 +1,14 @@
+// Keys, the type-ahead buffer, the bell and single-key answers.
+#pragma once
+#include "platform/types.h"
+
+// Waits for the next key and returns its key code (see MapKey); never returns without a key.
+KeyCode ReadKey();
+// Discards everything typed ahead.
+void FlushKeyboard();
+// FlushKeyboard unless the environment variable DONTCLRKEYBUF is defined.
+void FlushKeyboardAtStart();
+// DOS direct console output; 7 sounds the bell. 255 is not written (it would ask DOS for input).
+void ConsoleOut(Byte character);
+// 'a'..'z' to 'A'..'Z'; every other code unchanged.
+Byte UpCaseChar(Byte character);
