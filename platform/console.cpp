@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/adapter.h"
 #include "platform/headless_console.h"
@@ -96,7 +98,10 @@ bool TerminalKeyReady(bool wait) {
 }  // namespace
 
 void Start(Byte erase) {
-  decoder = KeyDecoder(erase);
+  // The Linux console sends SS3 R/S for the keypad's * and -, where the others send F3 and F4.
+  const char* term = std::getenv("TERM");
+  const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+  decoder = KeyDecoder(erase, linuxConsole ? KeypadStyle::LinuxConsole : KeypadStyle::Vt);
   ready.reset();
   inputEnded = false;
   lastCtrl = false;
