@@ -1,0 +1,119 @@
+// Client data files of any bytes, read in text mode as the converter reads them: the taxpayer file
+// starts with its header, is nothing but records each ended by a zero byte, has the end marker only
+// at its very end and no line end anywhere; the same file gives the same bytes every time and
+// whichever way its pieces are read; and the zoom code carried over from the file before changes
+// nothing but the first FIELD= record.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "import/taxfeed.h"
+#include "platform/cstream.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kHeader = "TAXORBIT 94.0\0TAXPAYER="sv;
+constexpr std::string_view kEndMarker = "END OF FILE";
+constexpr char kEndOfFile = 0x1A;
+
+std::string treeRoot;
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void RemoveTree() { std::filesystem::remove_all(treeRoot); }
+
+// The pieces copied out by fgets, and where they lie in the stream's buffer.
+struct CopiedPieces : RecordStreams {
+  explicit CopiedPieces(platform::CStream* stream) : in(stream) {}
+  bool ReadPiece(char* is) override { return platform::FGets(is, kPieceSize, in) != nullptr; }
+  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
+  platform::CStream* in;
+  std::string out;
+};
+
+struct PiecesInPlace final : CopiedPieces {
+  using CopiedPieces::CopiedPieces;
+  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(kPieceSize, in, length); }
+};
+
+template <typename Pieces>
+std::string Convert(const char* dosName) {
+  platform::CStream* in = platform::FOpen(dosName, "r");
+  Check(in != nullptr);
+  Pieces streams(in);
+  ConvertRecords(streams);
+  Check(!platform::FError(in));
+  platform::FClose(in);
+  return streams.out;
+}
+
+void CheckShape(std::string_view txp) {
+  Check(txp.substr(0, kHeader.size()) == kHeader);
+  Check(txp.find_first_of("\r\n") == std::string_view::npos);
+  // After the last zero byte only the end marker may come.
+  const std::string_view records = txp.substr(kHeader.size());
+  const std::size_t lastZero = records.rfind('\0');
+  const std::string_view rest = lastZero == std::string_view::npos ? records : records.substr(lastZero + 1);
+  Check(rest.empty() || rest == kEndMarker);
+}
+
+// A file converted fresh and after another: the same, or the fresh one has one FIELD= record more,
+// that of the zoom code the other file left.
+void CheckCarriedZoom(const std::string& fresh, const std::string& carried) {
+  if (fresh == carried) return;
+  constexpr std::size_t kFieldRecord = 6 + 4 + 1;
+  Check(fresh.size() == carried.size() + kFieldRecord);
+  std::size_t at = 0;
+  while (fresh[at] == carried[at]) ++at;
+  Check(at > 0 && fresh[at - 1] == '\0');
+  Check(fresh.compare(at, 6, "FIELD=") == 0 && fresh[at + kFieldRecord - 1] == '\0');
+  Check(fresh.compare(at + kFieldRecord, std::string::npos, carried, at) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "blg-fuzz-XXXXXX").string();
+  Check(mkdtemp(pattern.data()) != nullptr);
+  treeRoot = pattern;
+  Check(chdir(treeRoot.c_str()) == 0);
+  std::atexit(RemoveTree);
+  return 0;
+}
+
+// Two client files: the bytes up to the first Ctrl+Z, where the reading of a text file stops anyway,
+// and the rest.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find(kEndOfFile);
+  const std::string_view first = input.substr(0, split);
+  const std::string_view second = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+  std::ofstream("FIRST.INT", std::ios::binary | std::ios::trunc) << first;
+  std::ofstream("SECOND.INT", std::ios::binary | std::ios::trunc) << second;
+
+  initialize();
+  const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT");
+  CheckShape(firstTxp);
+  const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT");
+  CheckShape(secondCarried);
+
+  initialize();
+  Check(Convert<CopiedPieces>("FIRST.INT") == firstTxp);
+  initialize();
+  Check(Convert<PiecesInPlace>("FIRST.INT") == firstTxp);
+  initialize();
+  const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT");
+  CheckShape(secondFresh);
+  CheckCarriedZoom(secondFresh, secondCarried);
+  return 0;
+}
