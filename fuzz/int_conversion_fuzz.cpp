@@ -74,7 +74,7 @@ void CheckCarriedZoom(const std::string& fresh, const std::string& carried) {
   constexpr std::size_t kFieldRecord = 6 + 4 + 1;
   Check(fresh.size() == carried.size() + kFieldRecord);
   std::size_t at = 0;
-  while (fresh[at] == carried[at]) ++at;
+  while (at < carried.size() && fresh[at] == carried[at]) ++at;
   Check(at > 0 && fresh[at - 1] == '\0');
   Check(fresh.compare(at, 6, "FIELD=") == 0 && fresh[at + kFieldRecord - 1] == '\0');
   Check(fresh.compare(at + kFieldRecord, std::string::npos, carried, at) == 0);
