@@ -3,8 +3,7 @@
 # terminal is given back as it was, and corvlan ends with exit code 99.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
-corvlan="$BLG_BUILD/signon/corvlan"
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+built corvlan signon/corvlan
 session=corvlan
 
 cd "$work"

@@ -4,8 +4,7 @@
 # goes on to the main program.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
-corvlan="$BLG_BUILD/signon/corvlan"
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+built corvlan signon/corvlan
 session=corvlan
 
 cd "$work"

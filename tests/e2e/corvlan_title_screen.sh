@@ -3,9 +3,8 @@
 # frames and colours, in colour and with the monochrome switch /M.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
-corvlan="$BLG_BUILD/signon/corvlan"
 command -v python3 >/dev/null || { echo "python3 is needed to read the screen"; exit 77; }
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+built corvlan signon/corvlan
 
 session=corvlan
 cd "$work"

@@ -5,11 +5,8 @@
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 command -v perl >/dev/null || { echo "perl is not installed"; exit 77; }
-firstrun="${BLG_BUILD:?}/setup/firstrun"
-command_com="$BLG_BUILD/tools/command/command.com"
-for program in "$firstrun" "$command_com"; do
-  [ -x "$program" ] || { echo "no binary at $program"; exit 1; }
-done
+built firstrun setup/firstrun
+built command_com tools/command/command.com
 
 # check_screen <monochrome 0|1> <question 1|2>: compares every cell of the pane (character and style)
 # with the screen the question should show, and the cursor with its answer cell.

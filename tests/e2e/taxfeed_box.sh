@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
 export LC_ALL=C.UTF-8 TERM=xterm-256color
-taxfeed=${BLG_BUILD:?}/import/taxfeed
+built taxfeed import/taxfeed
 session=taxfeed
 
 mkdir -p "$work/site" "$work/bin"

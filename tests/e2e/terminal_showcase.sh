@@ -3,8 +3,7 @@
 # settings are as before after a normal end and after SIGTERM.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
-showcase="${BLG_BUILD:?}/tools/showcase/showcase"
-[ -x "$showcase" ] || { echo "no showcase binary at $showcase"; exit 1; }
+built showcase tools/showcase/showcase
 session=showcase
 
 tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 \

@@ -25,6 +25,12 @@ use_server() {
 }
 use_server "$(basename "$0" .sh)"
 
+# built <variable> <path in the build>: the variable names the program built there; without it the test fails.
+built() {
+  [ -x "${BLG_BUILD:?}/$2" ] || { echo "no binary at $BLG_BUILD/$2"; exit 1; }
+  printf -v "$1" '%s' "$BLG_BUILD/$2"
+}
+
 screen() { tmux -L "$server" capture-pane -p -t "$session" "$@"; }
 keys() { tmux -L "$server" send-keys -t "$session" "$@"; }
 shows() { screen | grep -qF -- "$1"; }
