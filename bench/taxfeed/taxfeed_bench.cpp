@@ -22,6 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An amount as the export writes it: in angle brackets when negative.
+std::string Amount(int value, bool negative) {
+  std::string text = negative ? "<" : "";
+  text += std::to_string(value);
+  if (negative) text += '>';
+  return text;
+}
+
 // A client data file as exported from outside: a header of the client's particulars, then amounts
 // under codes drawn from a pool (so codes repeat), bracketed negative amounts, and zoom groups (a code
 // with a digit in its fourth column, its text, and a value line); CR LF line ends.
@@ -48,13 +56,12 @@ class ClientWriter {
       std::string zoom = std::string{"WDIK"[code(random_) % 4], "2SBX"[code(random_) % 4], '-'} +
                          std::to_string(code(random_) % 10);
       return zoom + " from payer number " + std::to_string(amount(random_)) + " of the year\r\n" + "     " +
-             (k == 0 ? "<" + std::to_string(amount(random_)) + ">" : std::to_string(amount(random_))) +
-             " Payer Name Ltd\r\n";
+             Amount(amount(random_), k == 0) + " Payer Name Ltd\r\n";
     }
     int c = code(random_);
     std::string name = {static_cast<char>('A' + c % 26), static_cast<char>('A' + c / 26 % 26),
                         static_cast<char>('A' + (c * 7) % 26), static_cast<char>('A' + (c * 3) % 26)};
-    std::string value = k == 2 ? "<" + std::to_string(amount(random_)) + ">" : std::to_string(amount(random_));
+    std::string value = Amount(amount(random_), k == 2);
     return name + value + (k == 3 ? " adjusted for the current year" : "") + "\r\n";
   }
 

@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/process.h"
+#include "platform/tests/temp_dir.h"
 
 namespace {
 
@@ -44,26 +43,8 @@ std::string ZoomedClient(std::size_t groups) {
   return text;
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public InTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/taxfeed_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-
-  static void Put(const fs::path& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
-  static std::string Get(const fs::path& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // The host file a DOS path names, found case-blind.
   static fs::path Host(const char* dosPath) { return platform::dos::HostPath(dosPath); }
   static bool Exists(const char* dosPath) {
@@ -77,7 +58,7 @@ class ImportTest : public ::testing::Test {
   }
   // The main program as a file that can be started.
   static void PlaceMainProgram() {
-    Put("taxorbit.exe", "#!/bin/sh\n");
+    WriteHostFile("taxorbit.exe", "#!/bin/sh\n");
     fs::permissions("taxorbit.exe", fs::perms::owner_all);
   }
 
@@ -85,22 +66,19 @@ class ImportTest : public ::testing::Test {
     platform::headless::Reset({.arguments = arguments});
     return platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
   }
-
-  fs::path dir_;
-  fs::path previous_;
 };
 
 TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
-  Put("SMITHJ.INT", kSmith);
-  Put("GARCIAM.INT", "NAMEMaria Garcia\r\nSSN 987\r\n");
+  WriteHostFile("SMITHJ.INT", kSmith);
+  WriteHostFile("GARCIAM.INT", "NAMEMaria Garcia\r\nSSN 987\r\n");
   PlaceMainProgram();
   Outcome outcome = RunTaxfeed({"a", "b", "c"});
 
   ASSERT_EQ(outcome.end, Outcome::End::Started);
   EXPECT_EQ(fs::path(outcome.program).filename(), "taxorbit.exe");
   EXPECT_EQ(outcome.arguments, std::vector<std::string>{"a b c"});
-  EXPECT_EQ(Get(Host("DATA\\SMITHJ.TXP")), kSmithTxp);
-  EXPECT_EQ(Get(Host("DATA\\GARCIAM.TXP")), kHeader + "NAMEMARIA GARCIA\0SSN 987\0"s);
+  EXPECT_EQ(ReadHostFile(Host("DATA\\SMITHJ.TXP")), kSmithTxp);
+  EXPECT_EQ(ReadHostFile(Host("DATA\\GARCIAM.TXP")), kHeader + "NAMEMARIA GARCIA\0SSN 987\0"s);
   EXPECT_FALSE(Exists("SMITHJ.INT"));
   EXPECT_FALSE(Exists("GARCIAM.INT"));
   EXPECT_EQ(Entries(Host("DATA")), (std::set<std::string>{Host("DATA\\SMITHJ.TXP").filename(),
@@ -108,8 +86,8 @@ TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
 }
 
 TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
-  Put("GARCIAM.INT", "NAMEMaria Garcia\r\n");
-  Put("SMITHJ.INT", "NAMEJohn Smith\r\n");
+  WriteHostFile("GARCIAM.INT", "NAMEMaria Garcia\r\n");
+  WriteHostFile("SMITHJ.INT", "NAMEJohn Smith\r\n");
   PlaceMainProgram();
   RunTaxfeed();
 
@@ -154,30 +132,30 @@ TEST_F(ImportTest, HandsOnNoArgumentsAsAnEmptyTailAndALongLineWhole) {
 
 TEST_F(ImportTest, ADirectoryNamedLikeAClientFileIsPassedOver) {
   fs::create_directory("OLD.INT");
-  Put("OLD.INT/KEEP", "kept");
-  Put("NEW.INT", "NAMEx\r\n");
+  WriteHostFile("OLD.INT/KEEP", "kept");
+  WriteHostFile("NEW.INT", "NAMEx\r\n");
   RunTaxfeed();
-  EXPECT_EQ(Get("OLD.INT/KEEP"), "kept");
+  EXPECT_EQ(ReadHostFile("OLD.INT/KEEP"), "kept");
   EXPECT_FALSE(Exists("DATA\\OLD.TXP"));
   EXPECT_TRUE(Exists("DATA\\NEW.TXP"));
 }
 
 TEST_F(ImportTest, NamesThatACommandProcessorWouldActOnAreConvertedAndDeletedAsFiles) {
   const std::vector<std::string> names = {"A B.INT", "IT'S.INT", "X;Y.INT", "$(>PW).INT", "&ECHO.INT"};
-  for (const std::string& name : names) Put(name, "NAMEclient\r\n");
+  for (const std::string& name : names) WriteHostFile(name, "NAMEclient\r\n");
   RunTaxfeed();
   for (const std::string& name : names) {
     std::string txp = "DATA\\" + name.substr(0, name.size() - 4) + ".TXP";
-    EXPECT_EQ(Get(Host(txp.c_str())), kHeader + "NAMECLIENT\0"s) << name;
+    EXPECT_EQ(ReadHostFile(Host(txp.c_str())), kHeader + "NAMECLIENT\0"s) << name;
     EXPECT_FALSE(fs::exists(name)) << name;
   }
   EXPECT_EQ(Entries("."), std::set<std::string>{Host("DATA").filename()});
 }
 
 TEST_F(ImportTest, OnlyTheTrailingExtensionOfALongNameIsReplaced) {
-  Put("my.intake.int", "NAMEx\r\n");
+  WriteHostFile("my.intake.int", "NAMEx\r\n");
   RunTaxfeed();
-  EXPECT_EQ(Get(Host("DATA\\MY.INTAKE.TXP")), kHeader + "NAMEX\0"s);
+  EXPECT_EQ(ReadHostFile(Host("DATA\\MY.INTAKE.TXP")), kHeader + "NAMEX\0"s);
   EXPECT_FALSE(fs::exists("my.intake.int"));
 }
 
@@ -187,11 +165,11 @@ class FailedImportTest : public ImportTest {
   void SetUp() override {
     ImportTest::SetUp();
     fs::create_directory("data");
-    Put(Host("DATA") / "CLIENT.TXP", kSmithTxp);
+    WriteHostFile(Host("DATA") / "CLIENT.TXP", kSmithTxp);
   }
   void ExpectNothingLost(const std::string& source) {
-    EXPECT_EQ(Get("CLIENT.INT"), source);
-    EXPECT_EQ(Get(Host("DATA\\CLIENT.TXP")), kSmithTxp);
+    EXPECT_EQ(ReadHostFile("CLIENT.INT"), source);
+    EXPECT_EQ(ReadHostFile(Host("DATA\\CLIENT.TXP")), kSmithTxp);
     EXPECT_EQ(Entries(Host("DATA")), std::set<std::string>{Host("DATA\\CLIENT.TXP").filename()});
   }
 };
@@ -201,13 +179,13 @@ TEST_F(FailedImportTest, AnUnreadableSourceKeepsEverything) {
   fs::create_symlink("/proc/self/mem", "CLIENT.INT");
   RunTaxfeed();
   EXPECT_TRUE(fs::is_symlink("CLIENT.INT"));
-  EXPECT_EQ(Get(Host("DATA\\CLIENT.TXP")), kSmithTxp);
+  EXPECT_EQ(ReadHostFile(Host("DATA\\CLIENT.TXP")), kSmithTxp);
   EXPECT_EQ(Entries(Host("DATA")), std::set<std::string>{Host("DATA\\CLIENT.TXP").filename()});
 }
 
 TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
-  Put("CLIENT.INT", kSmith);
+  WriteHostFile("CLIENT.INT", kSmith);
   fs::permissions("CLIENT.INT", fs::perms::none);
   RunTaxfeed();
   fs::permissions("CLIENT.INT", fs::perms::owner_read);
@@ -216,7 +194,7 @@ TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
 
 TEST_F(FailedImportTest, AFailingWriteKeepsEverything) {
   std::string source = ZoomedClient(2000);
-  Put("CLIENT.INT", source);
+  WriteHostFile("CLIENT.INT", source);
   // Writes past 8 KB fail, as on a disk that has run out of room.
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
@@ -247,12 +225,12 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
       fs::current_path("/");
       fs::current_path(dir_);
       fs::create_directory("data");
-      Put(Host("DATA") / "CLIENT.TXP", kSmithTxp);
+      WriteHostFile(Host("DATA") / "CLIENT.TXP", kSmithTxp);
       std::string source = ZoomedClient(1000);
-      Put("CLIENT.INT", source);
+      WriteHostFile("CLIENT.INT", source);
       RunTaxfeed();
-      if (Get("CLIENT.INT") != source) problem += "the source changed; ";
-      if (Get(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";
+      if (ReadHostFile("CLIENT.INT") != source) problem += "the source changed; ";
+      if (ReadHostFile(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";
       if (Entries(Host("DATA")).size() != 1) problem += "more files in DATA; ";
     }
     (void)!write(report[1], problem.data(), problem.size());

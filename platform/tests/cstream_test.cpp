@@ -1,38 +1,20 @@
 #include "platform/cstream.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
+
+#include "platform/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-class CStreams : public testing::Test {
+class CStreams : public InTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/blg_cstream_XXXXXX";
-    directory_ = mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(directory_);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   // Every piece fgets gives with the buffer size.
   std::vector<std::string> Pieces(const char* name, const char* mode, int size) {
     CStreamPtr stream(FOpen(name, mode));
@@ -43,11 +25,10 @@ class CStreams : public testing::Test {
     EXPECT_FALSE(stream && FError(stream.get()));
     return pieces;
   }
-  fs::path directory_, old_;
 };
 
 TEST_F(CStreams, TextModeDropsCrEndsLinesAtLfAndTheFileAtCtrlZ) {
-  Put("CLIENT.INT", "A001Smith\r\nA002\r\r\nlast\x1A" "not read\n");
+  MakeFile("CLIENT.INT", "A001Smith\r\nA002\r\r\nlast\x1A" "not read\n");
   EXPECT_EQ(Pieces("client.int", "r", 127), (std::vector<std::string>{"A001Smith\n", "A002\n", "last"}));
   // Binary mode keeps every byte.
   EXPECT_EQ(Pieces("CLIENT.INT", "rb", 127),
@@ -55,7 +36,7 @@ TEST_F(CStreams, TextModeDropsCrEndsLinesAtLfAndTheFileAtCtrlZ) {
 }
 
 TEST_F(CStreams, LongLinesComeInPiecesOfSizeMinusOne) {
-  Put("LONG.INT", std::string(200, 'x') + "\r\n" + std::string(126, 'y') + "\nz");
+  MakeFile("LONG.INT", std::string(200, 'x') + "\r\n" + std::string(126, 'y') + "\nz");
   EXPECT_EQ(Pieces("LONG.INT", "r", 127),
             (std::vector<std::string>{std::string(126, 'x'), std::string(74, 'x') + "\n", std::string(126, 'y'),
                                       "\n", "z"}));
@@ -68,7 +49,7 @@ TEST_F(CStreams, LinesSurviveBufferBoundariesAndCrsSplitAcrossThem) {
     content += line + "\r\n";
     expected += line + "\n";
   }
-  Put("BIG.INT", content);
+  MakeFile("BIG.INT", content);
   std::string read;
   for (const std::string& piece : Pieces("BIG.INT", "r", 127)) read += piece;
   EXPECT_EQ(read, expected);
@@ -83,7 +64,7 @@ TEST_F(CStreams, PiecesInPlaceAreTheFgetsPiecesAndMayBeChanged) {
     content += c;
     if (c != '\r') expected += c;
   }
-  Put("MIXED.INT", content);
+  MakeFile("MIXED.INT", content);
   CStreamPtr stream(FOpen("MIXED.INT", "r"));
   ASSERT_NE(stream, nullptr);
   std::string read;
@@ -109,13 +90,13 @@ TEST_F(CStreams, TextWritesTurnLfIntoCrLfAndKeepZeroBytes) {
   EXPECT_EQ(FCommit(out), 0);
   EXPECT_FALSE(FError(out));
   EXPECT_EQ(FClose(out), 0);
-  EXPECT_EQ(Get("OUT.TXP"), std::string("TAXORBIT 94.0\0TAXPAYER=\0a\r\nb\r\n", 30));
+  EXPECT_EQ(ReadHostFile("OUT.TXP"), std::string("TAXORBIT 94.0\0TAXPAYER=\0a\r\nb\r\n", 30));
 
   out = FOpen("BIN.DAT", "wb");
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(FWrite("a\nb", 3, out), 3u);
   EXPECT_EQ(FClose(out), 0);
-  EXPECT_EQ(Get("BIN.DAT"), "a\nb");
+  EXPECT_EQ(ReadHostFile("BIN.DAT"), "a\nb");
 }
 
 TEST_F(CStreams, LargeWritesArriveWhole) {
@@ -125,7 +106,7 @@ TEST_F(CStreams, LargeWritesArriveWhole) {
   ASSERT_NE(out, nullptr);
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(FWrite(chunk.data(), chunk.size(), out), chunk.size());
   EXPECT_EQ(FClose(out), 0);
-  EXPECT_EQ(fs::file_size(directory_ / "BIG.TXP"), 1000u * 1001u);
+  EXPECT_EQ(fs::file_size(dir_ / "BIG.TXP"), 1000u * 1001u);
 }
 
 TEST_F(CStreams, FailuresReportTheDosStatus) {
@@ -134,7 +115,7 @@ TEST_F(CStreams, FailuresReportTheDosStatus) {
   EXPECT_EQ(status, dos::kFileNotFound);
   EXPECT_EQ(FOpen("NODIR\\OUT.TXP", "w", &status), nullptr);
   EXPECT_EQ(status, dos::kPathNotFound);
-  Put("X.INT", "x");
+  MakeFile("X.INT", "x");
   EXPECT_EQ(FOpen("X.INT", "a+", &status), nullptr);
   EXPECT_NE(status, 0);
   // Reading a stream opened for writing gives nothing.

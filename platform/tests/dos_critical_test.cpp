@@ -33,13 +33,11 @@ Byte Handler(const CriticalErrorCall& call) {
 class DosCritical : public InTempDir {
  protected:
   void SetUp() override {
-    InTempDir::SetUp();
     calls.clear();
     retriesLeft = 0;
   }
   void TearDown() override {
     SetCriticalErrorVector(nullptr);
-    InTempDir::TearDown();
   }
 };
 

@@ -8,45 +8,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/process.h"
+#include "platform/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 using platform::DosExec;
 namespace headless = platform::headless;
 
-class ProgramStart : public testing::Test {
+class ProgramStart : public InTempDir {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/blg_start_XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directory(root_ / "work");
-    oldDirectory_ = fs::current_path();
-    fs::current_path(root_ / "work");
+    fs::create_directory(dir_ / "work");
+    fs::current_path(dir_ / "work");
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "";
     setenv("PATH", "", 1);
   }
-  void TearDown() override {
-    fs::current_path(oldDirectory_);
-    setenv("PATH", oldPath_.c_str(), 1);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
 
   // A program file: a shell script that records its arguments in `log` beside the work directory.
   fs::path Program(const fs::path& where, fs::perms mode = fs::perms::owner_all) {
     fs::create_directories(where.parent_path());
-    std::ofstream(where) << "#!/bin/sh\nprintf '%s|' \"$@\" >> " << (root_ / "log") << "\n";
+    std::ofstream(where) << "#!/bin/sh\nprintf '%s|' \"$@\" >> " << (dir_ / "log") << "\n";
     fs::permissions(where, mode);
     return where;
   }
-  fs::path Work() const { return root_ / "work"; }
-  fs::path Root() const { return root_; }
+  fs::path Work() const { return dir_ / "work"; }
+  fs::path Root() const { return dir_; }
   void SetPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
 
   // Runs DosExec on the headless console: the host path started, or empty and the status returned.
@@ -58,13 +51,9 @@ class ProgramStart : public testing::Test {
     EXPECT_EQ(outcome.arguments, arguments);
     return {fs::path(outcome.program).lexically_normal().string(), 0};
   }
-  std::string Log() const {
-    std::ifstream in(root_ / "log");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Log() const { return ReadHostFile(dir_ / "log"); }
 
  private:
-  fs::path root_, oldDirectory_;
   std::string oldPath_;
 };
 

@@ -62,9 +62,7 @@ TEST_F(ProgramStart, CommandTailSurvivesTwoStartsInARow) {
   waitpid(child, &outcome, 0);
   ASSERT_TRUE(WIFEXITED(outcome));
   EXPECT_EQ(WEXITSTATUS(outcome), 0);
-  std::ifstream in(Root() / "relay.log");
-  std::string log(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(log,
+  EXPECT_EQ(ReadHostFile(Root() / "relay.log"),
             "[RELAY][   padded \t tail  ][padded,tail,]\n"
             "[relay][   padded \t tail  ][padded,tail,]\n");
 }

@@ -1,42 +1,20 @@
 #include "platform/runtime_files.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+
+#include "platform/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-class RuntimeFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/blg_rtl_XXXXXX";
-    directory_ = mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::permissions(directory_, fs::perms::owner_all);
-    fs::remove_all(directory_);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path directory_, old_;
-};
+class RuntimeFiles : public InTempDir {};
 
 TEST_F(RuntimeFiles, ReadLineCutsAtCapacitySkipsTheRestAndKnowsBothLineEnds) {
-  Put("BLG.VER", "first line\r\n  2.1 and more text\nABCDEFGH\r\nlast\x1A" "after the end\r\n");
+  MakeFile("BLG.VER", "first line\r\n  2.1 and more text\nABCDEFGH\r\nlast\x1A" "after the end\r\n");
   TextFile file;
   AssignText(file, "blg.ver");
   ASSERT_EQ(ResetText(file, dos::kAccessRead | dos::kDenyNone), 0);
@@ -58,7 +36,7 @@ TEST_F(RuntimeFiles, ReadLineCutsAtCapacitySkipsTheRestAndKnowsBothLineEnds) {
 }
 
 TEST_F(RuntimeFiles, ReadCharsStopsAtCountAndAtTheLineEnd) {
-  Put("BLG.VER", "skip\r\n2.10\r\n0\r\n");
+  MakeFile("BLG.VER", "skip\r\n2.10\r\n0\r\n");
   TextFile file;
   AssignText(file, "BLG.VER");
   ASSERT_EQ(ResetText(file, 0x40), 0);
@@ -77,7 +55,7 @@ TEST_F(RuntimeFiles, ReadCharsStopsAtCountAndAtTheLineEnd) {
 TEST_F(RuntimeFiles, LongFileReadsAcrossBuffers) {
   std::string content;
   for (int i = 0; i < 3000; ++i) content += "line " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
-  Put("LONG.TXT", content);
+  MakeFile("LONG.TXT", content);
   TextFile file;
   AssignText(file, "LONG.TXT");
   ASSERT_EQ(ResetText(file, 0x40), 0);
@@ -94,7 +72,7 @@ TEST_F(RuntimeFiles, TextFilesWriteCrLfLinesAndDenyNoneOpensShare) {
   ASSERT_EQ(RewriteText(out), 0);
   EXPECT_EQ(WriteLine(out, "T"), 0);
   EXPECT_EQ(CloseText(out), 0);
-  EXPECT_EQ(Get("TFG.FIL"), "T\r\n");
+  EXPECT_EQ(ReadHostFile("TFG.FIL"), "T\r\n");
 
   TextFile a, b;
   AssignText(a, "tfg.fil");
@@ -117,8 +95,8 @@ TEST_F(RuntimeFiles, TextErrorsComeBackAsStatus) {
   EXPECT_EQ(WriteText(file, "x"), dos::kInvalidHandle);
   AssignText(file, "NODIR\\X.TXT");
   EXPECT_EQ(RewriteText(file), dos::kPathNotFound);
-  Put("RO.FIL", "x");
-  fs::permissions(directory_ / "RO.FIL", fs::perms::owner_read);
+  MakeFile("RO.FIL", "x");
+  fs::permissions(dir_ / "RO.FIL", fs::perms::owner_read);
   AssignText(file, "RO.FIL");
   EXPECT_EQ(RewriteText(file), dos::kAccessDenied);
 }
@@ -138,9 +116,9 @@ TEST_F(RuntimeFiles, RecordFilesSeekReadWriteAndReadPastTheEndIsError100) {
   EXPECT_EQ(WriteRecord(file, &one), 0);
   EXPECT_EQ(WriteRecord(file, &two), 0);
   EXPECT_EQ(CloseRecords(file), 0);
-  EXPECT_EQ(fs::file_size(directory_ / "SYS.DAT"), 104u);
+  EXPECT_EQ(fs::file_size(dir_ / "SYS.DAT"), 104u);
 
-  Put("SYS.DAT", Get("SYS.DAT") + std::string(26, 'x'));  // a trailing piece is not a record
+  MakeFile("SYS.DAT", ReadHostFile("SYS.DAT") + std::string(26, 'x'));  // a trailing piece is not a record
   ASSERT_EQ(ResetRecords(file, 0x42), 0);
   EXPECT_EQ(SeekRecord(file, 1), 0);
   EXPECT_EQ(ReadRecord(file, &read), 0);
@@ -155,19 +133,19 @@ TEST_F(RuntimeFiles, RecordFilesSeekReadWriteAndReadPastTheEndIsError100) {
   EXPECT_EQ(ReadRecord(file, &read), 0);
   EXPECT_EQ(std::string(read.bytes, 52), std::string(52, '1'));
   EXPECT_EQ(CloseRecords(file), 0);
-  EXPECT_EQ(fs::file_size(directory_ / "SYS.DAT"), 156u);
+  EXPECT_EQ(fs::file_size(dir_ / "SYS.DAT"), 156u);
   EXPECT_EQ(ReadRecord(file, &read), dos::kInvalidHandle);
 }
 
 TEST_F(RuntimeFiles, EmptyRegisterFailsTheFirstReadAndReadOnlyRefusesWriting) {
-  Put("EMPTY.FIL", "");
+  MakeFile("EMPTY.FIL", "");
   RecordFile file;
   AssignRecords(file, "EMPTY.FIL", 52);
   ASSERT_EQ(ResetRecords(file, 0x42), 0);
   UserRecord record{};
   EXPECT_EQ(ReadRecord(file, &record), kReadPastEnd);
   EXPECT_EQ(CloseRecords(file), 0);
-  fs::permissions(directory_ / "EMPTY.FIL", fs::perms::owner_read);
+  fs::permissions(dir_ / "EMPTY.FIL", fs::perms::owner_read);
   EXPECT_EQ(ResetRecords(file, 0x42), dos::kAccessDenied);
 }
 

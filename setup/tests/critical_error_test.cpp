@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/tests/temp_dir.h"
 #include "setup/launcher.h"
 #include "toolbox/dos/programs.h"
 
@@ -32,11 +32,6 @@ struct Seen {
   bool blgExe = false;
   std::string taxorbit;
 };
-
-std::string Content(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool MountReadOnlySite(const std::filesystem::path& site) {
   if (unshare(CLONE_NEWNS) != 0) return false;
@@ -76,7 +71,7 @@ Seen LaunchOnReadOnlySite(const std::filesystem::path& site, const std::string& 
              << headless::RowText(11).substr(20, 40) << '\n'
              << headless::KeysLeft() << '\n'
              << std::filesystem::exists(site / "BLG.EXE") << '\n'
-             << Content(site / "TAXORBIT.EXE") << '\n';
+             << ReadHostFile(site / "TAXORBIT.EXE") << '\n';
     }
     std::string text = report.str();
     ssize_t written = write(channel[1], text.data(), text.size());
@@ -109,17 +104,11 @@ Seen LaunchOnReadOnlySite(const std::filesystem::path& site, const std::string& 
   return seen;
 }
 
-class ReadOnlyDisk : public testing::Test {
+class ReadOnlyDisk : public InTempDir {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "a read-only tmpfs in a private mount namespace needs root";
-    std::string pattern = (std::filesystem::temp_directory_path() / "firstrun-ro-XXXXXX").string();
-    site_ = mkdtemp(pattern.data());
   }
-  void TearDown() override {
-    if (!site_.empty()) std::filesystem::remove_all(site_);
-  }
-  std::filesystem::path site_;
 };
 
 const std::string kWriteProtected = "\xB3 Disk Write Protected Writing Drive C \xB3";
@@ -127,7 +116,7 @@ const std::string kAdvice = "\xB3 Remove Write-Protect Tab" + std::string(13, ' 
 
 TEST_F(ReadOnlyDisk, TheMarkerFileShowsTheBoxAndRetryShowsItAgain) {
   for (const char* keys : {"", "r", "rR"}) {
-    Seen seen = LaunchOnReadOnlySite(site_, "yy", keys);
+    Seen seen = LaunchOnReadOnlySite(dir_, "yy", keys);
     EXPECT_EQ(seen.end, static_cast<int>(End::InputExhausted)) << keys;
     EXPECT_EQ(seen.row10, kWriteProtected) << keys;
     EXPECT_EQ(seen.row11, kAdvice) << keys;
@@ -137,7 +126,7 @@ TEST_F(ReadOnlyDisk, TheMarkerFileShowsTheBoxAndRetryShowsItAgain) {
 
 TEST_F(ReadOnlyDisk, AbortEndsWithExitCode0AndLeavesTheMainProgramAsShipped) {
   for (const char* keys : {"a", "rA"}) {
-    Seen seen = LaunchOnReadOnlySite(site_, "yy", keys);
+    Seen seen = LaunchOnReadOnlySite(dir_, "yy", keys);
     EXPECT_EQ(seen.end, static_cast<int>(End::Exited)) << keys;
     EXPECT_EQ(seen.exitCode, 0);
     EXPECT_EQ(seen.keysLeft, 0u);

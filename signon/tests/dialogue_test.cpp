@@ -230,7 +230,7 @@ TEST_F(Dialogue, HangUpReleasesOnlyALockThisRunHolds) {
   ExpectLeft(outcome);
   EXPECT_FALSE(LockPresent());
 
-  WriteHostFile(root_ / "SYS" / "UserLock.Lok", "");
+  WriteHostFile(dir_ / "SYS" / "UserLock.Lok", "");
   ExpectLeft(headless::Run([] { EndOnHangUp(); }));
   EXPECT_TRUE(LockPresent());
 }

@@ -21,7 +21,7 @@ class RegisterLock : public ProductDirectory {
     ProductDirectory::SetUp();
     setenv("DONTCLRKEYBUF", "1", 1);
     SetRegister(RecordBytes("JOE", "JOE"));
-    WriteHostFile(root_ / "SYS" / "UserLock.Lok", "");
+    WriteHostFile(dir_ / "SYS" / "UserLock.Lok", "");
   }
   void TearDown() override {
     unsetenv("DONTCLRKEYBUF");

@@ -6,12 +6,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "platform/tests/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/user_register.h"
@@ -28,15 +27,6 @@ inline std::string RecordBytes(std::string id, std::string name, char active = 1
   return std::string(1, '\x08') + id + ' ' + '\x1e' + name + std::string(8, ' ') + ' ' + active + ' ';
 }
 
-inline std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteHostFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The entry of the directory whose name matches case-blind (DOS names have no case); the name as given
 // when there is none.
 inline fs::path FindCaseBlind(const fs::path& directory, const std::string& name) {
@@ -50,34 +40,21 @@ inline fs::path FindCaseBlind(const fs::path& directory, const std::string& name
   return directory / name;
 }
 
-class ProductDirectory : public ::testing::Test {
+class ProductDirectory : public InTempDir {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/corvlan-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::create_directory(root_ / "SYS");
-    previous_ = fs::current_path();
-    fs::current_path(root_);
+    fs::create_directory(dir_ / "SYS");
     headless::Reset();
     MonochromeSwitch = ' ';
     SelectColourSet();
     RegisterLockHeld = false;
     platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
-
-  fs::path RegisterPath() const { return FindCaseBlind(root_ / "SYS", "UserID.Fil"); }
-  fs::path LockPath() const { return FindCaseBlind(root_ / "SYS", "UserLock.Lok"); }
+  fs::path RegisterPath() const { return FindCaseBlind(dir_ / "SYS", "UserID.Fil"); }
+  fs::path LockPath() const { return FindCaseBlind(dir_ / "SYS", "UserLock.Lok"); }
   std::string Register() const { return ReadHostFile(RegisterPath()); }
   void SetRegister(const std::string& bytes) const { WriteHostFile(RegisterPath(), bytes); }
   bool LockPresent() const { return fs::exists(LockPath()); }
-
-  fs::path root_;
-  fs::path previous_;
 };
 
 }  // namespace signon_test

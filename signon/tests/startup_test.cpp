@@ -120,14 +120,14 @@ class SysDirectoryTest : public ProductDirectory {
 TEST_F(SysDirectoryTest, MadeThroughTheCommandProcessorWhenMissing) {
   setenv("COMSPEC", BLG_COMMAND_COM, 1);
   EnsureSysDirectory();
-  EXPECT_TRUE(fs::is_directory(FindCaseBlind(root_, "SYS")));
+  EXPECT_TRUE(fs::is_directory(FindCaseBlind(dir_, "SYS")));
 }
 
 TEST_F(SysDirectoryTest, NoCommandWhenSysIsThereAsDirectoryOrFile) {
   // A command processor that only records that it ran.
-  WriteHostFile("recorder", "#!/bin/sh\necho \"$@\" >> \"" + (root_ / "ran").string() + "\"\n");
+  WriteHostFile("recorder", "#!/bin/sh\necho \"$@\" >> \"" + (dir_ / "ran").string() + "\"\n");
   fs::permissions("recorder", fs::perms::owner_all);
-  setenv("COMSPEC", (root_ / "recorder").c_str(), 1);
+  setenv("COMSPEC", (dir_ / "recorder").c_str(), 1);
   WriteHostFile("SYS", "");
   EnsureSysDirectory();
   fs::remove("SYS");

@@ -143,7 +143,7 @@ TEST_F(UserRegisterTest, ExistingMarkerStaysAsItIs) {
 
 TEST_F(UserRegisterTest, RegisterThatCannotBeCreatedReleasesTheLockAndEndsAfterAKey) {
   // A directory in the register's place: the search sees no register, the create fails.
-  fs::create_directory(root_ / "SYS" / "USERID.FIL");
+  fs::create_directory(dir_ / "SYS" / "USERID.FIL");
   EXPECT_FALSE(Find("JOE"));
   EXPECT_EQ(RecordNumber, 0u);
   SetRecordName(WorkingRecord, "JOE");

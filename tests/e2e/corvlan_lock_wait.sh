@@ -3,26 +3,23 @@
 # attempt (about five seconds), and once the lock is freed the next attempt takes it and the sign-on
 # goes on to the main program.
 set -euo pipefail
-corvlan="$BLG_BUILD/signon/corvlan"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+source "$(dirname "$0")/lib/tmux.sh"
+built corvlan signon/corvlan
+session=corvlan
 
-dir=$(mktemp -d)
-socket="corvlan-lock-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$work"
 mkdir SYS
 printf '\x08%-8s \x1e%-30s%8s \x01 ' "OLD01" "KNOWN USER" "" > SYS/UserID.Fil
 : > SYS/USERLOCK.LOK
-printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tail"\n' "$dir" > TAXORBIT.EXE
+printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tail"\n' "$work" > TAXORBIT.EXE
 chmod +x TAXORBIT.EXE
-tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$dir" "$corvlan; sleep 60"
+tmux -L "$server" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work" "$corvlan; sleep 60"
 
-row23() { tmux -L "$socket" capture-pane -p | sed -n 24p; }
-for _ in $(seq 100); do tmux -L "$socket" capture-pane -p | grep -qF "Enter User's ID" && break; sleep 0.1; done
-tmux -L "$socket" send-keys "old01" Enter
+row23() { screen | sed -n 24p; }
+wait_for "shows \"Enter User's ID\"" 10 || true  # typed regardless: a sign-on that is not there fails below
+keys "old01" Enter
 start=$(date +%s.%N)
-for _ in $(seq 150); do row23 | grep -qF "The user lock file USERLOK.LOK cannot be created." && break; sleep 0.1; done
+wait_for 'row23 | grep -qF "The user lock file USERLOK.LOK cannot be created."' || true
 seen=$(date +%s.%N)
 row23 | grep -qF "The user lock file USERLOK.LOK cannot be created." || { echo "no message on row 23"; row23; exit 1; }
 # Four failed attempts and their pauses come first.

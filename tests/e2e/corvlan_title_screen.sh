@@ -2,14 +2,12 @@
 # The title screen of corvlan in a real terminal (tmux, 80 x 25), read back cell by cell: texts,
 # frames and colours, in colour and with the monochrome switch /M.
 set -euo pipefail
-corvlan="$BLG_BUILD/signon/corvlan"
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+source "$(dirname "$0")/lib/tmux.sh"
 command -v python3 >/dev/null || { echo "python3 is needed to read the screen"; exit 77; }
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+built corvlan signon/corvlan
 
-dir=$(mktemp -d)
-trap 'for s in colour mono; do tmux -L "corvlan-title-$$-$s" kill-server 2>/dev/null; done; rm -rf "$dir"' EXIT
-cd "$dir"
+session=corvlan
+cd "$work"
 mkdir SYS
 printf 'Brightledge\r\n  2.1  \r\n 0 \r\n' > BLG.VER
 export LC_ALL=C.UTF-8
@@ -17,16 +15,12 @@ export LC_ALL=C.UTF-8
 check() {  # the switches, then the colours expected: frame title heading plain field
   local switches=$1; shift
   # A server of its own for each run: one that is just going away takes a new session with it.
-  local socket="corvlan-title-$$-colour"
-  [[ -n "$switches" ]] && socket="corvlan-title-$$-mono"
-  tmux -L "$socket" -u -f /dev/null new-session -d -x 80 -y 25 -c "$dir" \
+  use_server "corvlan-title${switches//\//}"
+  tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work" \
     "$corvlan $switches; sleep 60"
-  for _ in $(seq 100); do
-    tmux -L "$socket" capture-pane -p | grep -qF "Enter User's ID" && break
-    sleep 0.1
-  done
+  wait_for "shows \"Enter User's ID\"" 10 || true  # a screen that never came fails the check below
   sleep 0.3
-  tmux -L "$socket" capture-pane -p -e -N > "screen${switches//\//}"
+  screen -e -N > "screen${switches//\//}"
   python3 - "screen${switches//\//}" "$@" <<'CHECK'
 import re, sys
 lines = open(sys.argv[1], encoding="utf-8").read().split("\n")

@@ -3,43 +3,15 @@
 # (NO_COLOR): every cell of the screen checked for its character and its colours while each question
 # waits, then the answers laid out in the product directory and the main program started.
 set -u
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+source "$(dirname "$0")/lib/tmux.sh"
 command -v perl >/dev/null || { echo "perl is not installed"; exit 77; }
-firstrun="${BLG_BUILD:?}/setup/firstrun"
-command_com="$BLG_BUILD/tools/command/command.com"
-for program in "$firstrun" "$command_com"; do
-  [ -x "$program" ] || { echo "no binary at $program"; exit 1; }
-done
-
-work=$(mktemp -d)
-server="blg-firstrun-$$"
-session=none
-cleanup() {
-  tmux -L "$server" kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$server" capture-pane -p -t "$session" 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for a condition.
-wait_for() {
-  for _ in $(seq 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+built firstrun setup/firstrun
+built command_com tools/command/command.com
 
 # check_screen <monochrome 0|1> <question 1|2>: compares every cell of the pane (character and style)
 # with the screen the question should show, and the cursor with its answer cell.
 check_screen() {
-  tmux -L "$server" capture-pane -p -e -N -t "$session" > "$work/capture"
+  screen -e -N > "$work/capture"
   perl -CSD -e '
     use strict; use warnings;
     my ($monochrome, $question, $file) = @ARGV;
@@ -132,13 +104,13 @@ run() {
   tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 $environment COMSPEC=$command_com \
      sh -c 'cd $site && ./TAXORBIT.EXE; echo \$? > $work/$1.exit; sleep 60'"
-  wait_for "tmux -L $server capture-pane -p -t $session | grep -q 'Network version'" || fail "$1: no first question"
+  wait_for "shows 'Network version'" || fail "$1: no first question"
   check_screen "$2" 1
-  tmux -L "$server" send-keys -t "$session" Enter Escape F1 5 x
-  tmux -L "$server" send-keys -t "$session" "$3"
-  wait_for "tmux -L $server capture-pane -p -t $session | grep -q 'Tallyforge user'" || fail "$1: no second question"
+  keys Enter Escape F1 5 x
+  keys "$3"
+  wait_for "shows 'Tallyforge user'" || fail "$1: no second question"
   check_screen "$2" 2
-  tmux -L "$server" send-keys -t "$session" "$4"
+  keys "$4"
   wait_for "[ -s $work/$1.exit ]" || fail "$1: the launcher did not end"
   [ "$(cat "$work/$1.exit")" = 0 ] || fail "$1: exit code $(cat "$work/$1.exit")"
   [ -f "$site/started" ] || fail "$1: the main program was not started"

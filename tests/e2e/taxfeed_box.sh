@@ -2,12 +2,10 @@
 # taxfeed in a real 80x25 terminal: the progress box holds the client's name in lower case at column 52
 # of row 13, the .TXP is written, and the main program is started afterwards with the arguments.
 set -euo pipefail
-command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+source "$(dirname "$0")/lib/tmux.sh"
 export LC_ALL=C.UTF-8 TERM=xterm-256color
-taxfeed=${BLG_BUILD:?}/import/taxfeed
-work=$(mktemp -d)
-session=taxfeed_box_$$
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+built taxfeed import/taxfeed
+session=taxfeed
 
 mkdir -p "$work/site" "$work/bin"
 printf 'NAMEJohn Q. Smith\r\nSSN 123-45-6789\r\nEOF OF CLIENT DATA\r\n' > "$work/site/SMITHJ.INT"
@@ -19,14 +17,10 @@ exec sleep 300
 SCRIPT
 chmod +x "$work/bin/taxorbit.exe"
 
-tmux -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+tmux -L "$server" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "cd '$work/site' && PATH='$work/bin':\$PATH exec '$taxfeed' first  second"
-for _ in $(seq 100); do
-  [ -s "$work/started" ] && break
-  sleep 0.1
-done
-[ -s "$work/started" ] || { echo "the main program was not started"; tmux capture-pane -p -t "$session"; exit 1; }
-screen=$(tmux capture-pane -p -t "$session")
+wait_for '[ -s "$work/started" ]' 10 || fail "the main program was not started"
+screen=$(screen)
 row13=$(sed -n 13p <<<"$screen")
 echo "$screen"
 

@@ -2,47 +2,23 @@
 # The showcase in a real terminal (tmux, 80 x 25): box characters and colours arrive, and the tty
 # settings are as before after a normal end and after SIGTERM.
 set -u
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
-showcase="${BLG_BUILD:?}/tools/showcase/showcase"
-[ -x "$showcase" ] || { echo "no showcase binary at $showcase"; exit 1; }
+source "$(dirname "$0")/lib/tmux.sh"
+built showcase tools/showcase/showcase
+session=showcase
 
-work=$(mktemp -d)
-server="blg-e2e-$$"
-cleanup() {
-  tmux -L "$server" kill-server 2>/dev/null
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$server" capture-pane -p -t showcase 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for a condition.
-wait_for() {
-  for _ in $(seq 100); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-tmux -L "$server" -u -f /dev/null new-session -d -s showcase -x 80 -y 25 \
+tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
   "env -i PATH=/usr/bin:/bin TERM=tmux-256color LANG=C.UTF-8 HOME=$work PS1='$ ' bash --norc --noprofile"
-wait_for "tmux -L $server capture-pane -p -t showcase | grep -q '^\\$'" || fail "no shell prompt"
+wait_for "screen | grep -q '^\\$'" || fail "no shell prompt"
 
 run() {  # run <name>: starts the showcase between two stty -a snapshots, its pid in <name>.pid
-  tmux -L "$server" send-keys -t showcase \
+  keys \
     "clear; stty -a > $work/$1.before; sh -c 'echo \$\$ > $work/$1.pid; exec $showcase'; stty -a > $work/$1.after" Enter
-  wait_for "tmux -L $server capture-pane -p -t showcase | grep -q 'Press any key'" || fail "$1: showcase not shown"
+  wait_for "shows 'Press any key'" || fail "$1: showcase not shown"
 }
 
 run normal
-screen=$(tmux -L "$server" capture-pane -p -t showcase)
-coloured=$(tmux -L "$server" capture-pane -p -e -t showcase)
+screen=$(screen)
+coloured=$(screen -e)
 grep -q '╔══════' <<<"$screen" || fail "top of the double frame missing"
 grep -q '╚══════' <<<"$screen" || fail "bottom of the double frame missing"
 grep -q '║  Double frame, light lines: ────' <<<"$screen" || fail "side and light line missing"
@@ -55,7 +31,7 @@ grep -qE $'\e\\[[0-9;]*93[0-9;]*m Brightledge|\e\\[[0-9;]*44[0-9;]*m Brightledge
 grep -qE $'\e\\[[0-9;]*(30;47|47;30|7)[0-9;]*m Press any key' <<<"$coloured" \
   || grep -qE $'\e\\[[0-9;]*47[0-9;]*m Press any key' <<<"$coloured" || fail "prompt colour missing"
 grep -q $'\e\\[5m\\|;5m\\|\e\\[5;' <<<"$coloured" || fail "blink missing"
-tmux -L "$server" send-keys -t showcase x
+keys x
 wait_for "[ -s $work/normal.after ]" || fail "showcase did not end after a key"
 cmp -s "$work/normal.before" "$work/normal.after" || { diff "$work/normal.before" "$work/normal.after"; fail "stty differs after a normal end"; }
 

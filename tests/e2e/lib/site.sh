@@ -1,41 +1,14 @@
 # Shared by the real-terminal tests of the whole product: a fresh site laid out from an install of the
 # build, and a tmux server of its own (80 x 25) to run the programs in.
-command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
 : "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
 
-work=$(mktemp -d)
 site="$work/site"
-server="blg-site-$$"
-session=none
 starts=0
-cleanup() {
-  tmux -L "$server" kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  tmux -L "$server" capture-pane -p -t "$session" 2>/dev/null
+failure_details() {
   echo "--- site:"
-  ls -la "$site" 2>/dev/null
-  exit 1
+  ls -la "$site" 2>/dev/null || true
 }
-
-screen() { tmux -L "$server" capture-pane -p -t "$session"; }
-
-# wait_for_text <text> [seconds]: until the screen shows the text.
-wait_for_text() {
-  local tries=$(( ${2:-15} * 10 ))
-  for _ in $(seq "$tries"); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the screen never showed: $1"
-}
-
-keys() { tmux -L "$server" send-keys -t "$session" "$@"; }
 
 # lay_out_site: installs the build into $work/prefix and lays out $site with the sample client files.
 lay_out_site() {

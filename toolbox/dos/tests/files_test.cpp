@@ -1,37 +1,18 @@
 #include "toolbox/dos/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
+
+#include "platform/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 // Each test runs in a fresh temporary directory, which DOS sees as the current directory.
-class Files : public ::testing::Test {
+class Files : public InTempDir {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/toolbox_files_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-    }
-    fs::remove_all(dir_);
-  }
-
-  void MakeFile(const std::string& name, const std::string& content = "") {
-    std::ofstream(dir_ / name) << content;
-  }
   void MakeReadOnly(const std::string& name) {
     fs::permissions(dir_ / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -41,9 +22,6 @@ class Files : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(dir_ / where)) names.insert(entry.path().filename());
     return names;
   }
-
-  fs::path dir_;
-  fs::path previous_;
 };
 
 TEST_F(Files, FileExistsSeesOrdinaryAndReadOnlyFilesOnly) {

@@ -1,39 +1,26 @@
 #include "toolbox/dos/programs.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 using End = headless::Outcome::End;
 
 // A directory holding a program TAXORBIT.EXE, as the current directory.
-class Programs : public ::testing::Test {
+class Programs : public InTempDir {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/toolbox_programs_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    std::ofstream(dir_ / "TAXORBIT.EXE") << "#!/bin/sh\n";
+    MakeFile("TAXORBIT.EXE", "#!/bin/sh\n");
     fs::permissions(dir_ / "TAXORBIT.EXE", fs::perms::owner_all);
     headless::Reset();
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  fs::path dir_;
-  fs::path previous_;
 };
 
 TEST_F(Programs, RunProgramSplitsAtTheFirstSpace) {

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/dos.h"
 #include "platform/process.h"
+#include "platform/tests/temp_dir.h"
 #include "tools/command/commands.h"
 
 namespace fs = std::filesystem;
@@ -19,27 +19,12 @@ using command::RunCommandLine;
 
 namespace {
 
-class CommandCom : public testing::Test {
+class CommandCom : public InTempDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/blg_command_XXXXXX";
-    directory_ = mkdtemp(pattern);
-    old_ = fs::current_path();
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    for (const auto& entry : fs::recursive_directory_iterator(directory_)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-    }
-    fs::remove_all(directory_);
-  }
-  void Put(const std::string& name, const std::string& bytes = "x") {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
-  bool Has(const std::string& name) const { return fs::exists(directory_ / name); }
+  void Put(const std::string& name, const std::string& bytes = "x") { MakeFile(name, bytes); }
+  bool Has(const std::string& name) const { return fs::exists(dir_ / name); }
   bool ReadOnly(const std::string& name) const {
-    return (fs::status(directory_ / name).permissions() & fs::perms::owner_write) == fs::perms::none;
+    return (fs::status(dir_ / name).permissions() & fs::perms::owner_write) == fs::perms::none;
   }
   bool HasAnyCase(const std::string& name) const {
     for (const std::string& entry : Entries()) {
@@ -49,7 +34,7 @@ class CommandCom : public testing::Test {
   }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory_)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -60,7 +45,6 @@ class CommandCom : public testing::Test {
     std::fflush(stdout);
     return {code, testing::internal::GetCapturedStdout()};
   }
-  fs::path directory_, old_;
   platform::dos::SearchRecord record_{};
 };
 
@@ -68,9 +52,9 @@ using Result = std::pair<int, std::string>;
 
 TEST_F(CommandCom, MakeDirectory) {
   EXPECT_EQ(Run("MD .\\SYS"), Result(0, ""));
-  EXPECT_TRUE(fs::is_directory(directory_ / "SYS"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "SYS"));
   EXPECT_EQ(Run("mkdir .\\sys\\Sub"), Result(0, ""));
-  EXPECT_TRUE(fs::is_directory(directory_ / "SYS" / "SUB"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "SYS" / "SUB"));
   EXPECT_EQ(Run("md sys"), Result(1, "Unable to create directory\n"));
   EXPECT_EQ(Run("MD NOPE\\X"), Result(1, "Unable to create directory\n"));
   EXPECT_EQ(Run("MD"), Result(1, "Required parameter missing\n"));
@@ -101,7 +85,7 @@ TEST_F(CommandCom, RenameKeepsTheDirectoryAndRefusesAnExistingName) {
   EXPECT_EQ(Run("REN other.exe TAXORBIT.EXE"), Result(1, "Duplicate file name or file not found\n"));
   EXPECT_TRUE(Has("OTHER.EXE"));
   EXPECT_EQ(Run("ren missing.exe x.exe"), Result(1, "Duplicate file name or file not found\n"));
-  fs::create_directory(directory_ / "SUB");
+  fs::create_directory(dir_ / "SUB");
   Put("SUB/OLD.TXT");
   EXPECT_EQ(Run("ren sub\\old.txt new.txt"), Result(0, ""));
   EXPECT_EQ(Entries().size(), 3u);
@@ -115,7 +99,7 @@ TEST_F(CommandCom, DeleteWithWildcardsLeavesReadOnlyFilesAndSaysSo) {
   Put("two.int");
   Put("KEEP.INT");
   Put("OTHER.TXT");
-  fs::permissions(directory_ / "KEEP.INT", fs::perms::owner_read);
+  fs::permissions(dir_ / "KEEP.INT", fs::perms::owner_read);
   EXPECT_EQ(Run("DEL *.INT"), Result(1, "Access denied\n"));
   EXPECT_EQ(Entries(), (std::vector<std::string>{"KEEP.INT", "OTHER.TXT"}));
   EXPECT_EQ(Run("erase other.txt"), Result(0, ""));
@@ -128,8 +112,7 @@ TEST_F(CommandCom, RedirectionSendsMessagesToNulOrAFile) {
   EXPECT_EQ(Run("del missing.txt > NUL"), Result(1, ""));
   EXPECT_EQ(Run("del missing.txt >nul.dev"), Result(1, ""));
   EXPECT_EQ(Run("del missing.txt >out.txt"), Result(1, ""));
-  std::ifstream in(directory_ / "OUT.TXT", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "File not found\r\n");
+  EXPECT_EQ(ReadHostFile(dir_ / "OUT.TXT"), "File not found\r\n");
   EXPECT_EQ(Run("del x > NODIR\\OUT.TXT"), Result(1, "File creation error\n"));
   EXPECT_EQ(Run("del x >"), Result(1, "Syntax error\n"));
   EXPECT_EQ(Run("format c: > nul"), Result(1, ""));
@@ -158,7 +141,7 @@ TEST_F(CommandCom, HostileNamesAreOnlyNames) {
     EXPECT_EQ(Run("MD " + Quoted(name)), Result(0, ""));
     EXPECT_TRUE(HasAnyCase(name));
     EXPECT_EQ(Entries().size(), 1u);
-    for (const std::string& entry : Entries()) fs::remove_all(directory_ / entry);
+    for (const std::string& entry : Entries()) fs::remove_all(dir_ / entry);
   }
   // Unquoted, the words stay words: the commands fail or miss, and nothing is started.
   for (const std::string name : kHostileNames) {
@@ -168,7 +151,7 @@ TEST_F(CommandCom, HostileNamesAreOnlyNames) {
     Run("MD " + name + " > " + name);
   }
   EXPECT_FALSE(HasAnyCase("pwned"));
-  EXPECT_FALSE(fs::exists(old_ / "pwned"));
+  EXPECT_FALSE(fs::exists(temp_.previous() / "pwned"));
 }
 
 TEST_F(CommandCom, WildcardsReachHostileAndLongNamesAsNames) {
@@ -207,7 +190,7 @@ TEST_F(CommandCom, RealProgramTakesSlashCAndOneLine) {
   EXPECT_EQ(run({"command.com", "MD", "X"}), 1);
   EXPECT_FALSE(Has("X"));
   EXPECT_FALSE(Has("pwned"));
-  EXPECT_FALSE(fs::exists(old_ / "pwned"));
+  EXPECT_FALSE(fs::exists(temp_.previous() / "pwned"));
 }
 
 // The way the programs run it: through the command processor call, by COMSPEC and along PATH.
@@ -223,7 +206,7 @@ TEST_F(CommandCom, RunThroughTheCommandProcessorCall) {
   platform::RunCommandProcessor("MD .\\SYS");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SYS"}));
-  EXPECT_FALSE(fs::exists(old_ / "pwned"));
+  EXPECT_FALSE(fs::exists(temp_.previous() / "pwned"));
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+# Shared by the real-terminal tests: a scratch directory $work and tmux servers of the test's own (-L),
+# all gone at exit; the screen of $session on $server read, typed at and waited for.
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+
+work=$(mktemp -d)
+servers=()
+session=none
+cleanup() {
+  # The server leaves its socket behind.
+  for name in "${servers[@]}"; do
+    tmux -L "$name" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$name"
+  done
+  # A program just killed with its server may still be writing in $work.
+  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
+}
+trap cleanup EXIT
+
+# use_server <name>: tmux commands go to a server of that name from now on. Starting a session on a
+# server that is going away races with its exit: a test keeps its server up (a session per run) or
+# takes a fresh one for each run.
+use_server() {
+  server="blg-$1-$$"
+  servers+=("$server")
+}
+use_server "$(basename "$0" .sh)"
+
+# built <variable> <path in the build>: the variable names the program built there; without it the test fails.
+built() {
+  [ -x "${BLG_BUILD:?}/$2" ] || { echo "no binary at $BLG_BUILD/$2"; exit 1; }
+  printf -v "$1" '%s' "$BLG_BUILD/$2"
+}
+
+screen() { tmux -L "$server" capture-pane -p -t "$session" "$@"; }
+keys() { tmux -L "$server" send-keys -t "$session" "$@"; }
+shows() { screen | grep -qF -- "$1"; }
+
+# What a test shows on failure besides the screen; a test may define its own.
+failure_details() { :; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  screen 2>/dev/null || true
+  failure_details
+  exit 1
+}
+
+# wait_for <condition> [seconds]: until the shell condition holds (15 s unless told).
+wait_for() {
+  local tries=$(( ${2:-15} * 10 ))
+  for _ in $(seq "$tries"); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_for_text <text> [seconds]: until the screen shows the text.
+wait_for_text() { wait_for "shows $(printf '%q' "$1")" "${2:-15}" || fail "the screen never showed: $1"; }
