@@ -89,14 +89,14 @@ bool Fill(CStream& stream) {
     if (stream.atEnd || stream.error) return false;
     char* into = stream.text ? stream.raw.get() : stream.buffer.get() + kept;
     std::size_t done = 0;
-    if (dos::Read(stream.handle, into, kBufferSize - kept, done) != dos::kOk) {
+    const std::size_t wanted = kBufferSize - kept;
+    if (dos::Read(stream.handle, into, wanted, done) != dos::kOk) {
       stream.error = true;
       return false;
     }
-    if (done == 0) {
-      stream.atEnd = true;
-      return false;
-    }
+    // DOS gives less than asked only at the end of the file.
+    if (done < wanted) stream.atEnd = true;
+    if (done == 0) return false;
     if (stream.text) {
       if (const void* mark = std::memchr(into, kEndOfFile, done)) {
         done = static_cast<std::size_t>(static_cast<const char*>(mark) - into);

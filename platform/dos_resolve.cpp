@@ -233,7 +233,7 @@ void NoteMoved(const std::string& fromDirectory, const std::string& fromName, co
   TakeOwnChange(*kept, !kept->twinned.contains(upper));
 }
 
-Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
+Status ResolveLocation(std::string_view dosPath, HostLocation& location, const HostLocation* beside) {
   DosPath parsed;
   if (const Status status = ParseDosPath(dosPath, parsed); status != kOk) return status;
   std::string root;
@@ -249,6 +249,15 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     location.last = std::move(components.back());
     location.mustBeDirectory = parsed.trailingSeparator;
     components.pop_back();
+  }
+  location.absolute = parsed.absolute;
+  if (beside != nullptr && beside->drive == parsed.drive && beside->absolute == parsed.absolute &&
+      beside->spelledDirectory == components) {
+    location.directory = beside->directory;
+    location.directoryKnown = beside->directoryKnown;
+    location.directoryInfo = beside->directoryInfo;
+    location.spelledDirectory = std::move(components);
+    return kOk;
   }
   for (const std::string& component : components) {
     if (component == ".") continue;
@@ -273,12 +282,17 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     location.directoryKnown = true;
   }
   location.directory = HostPathOf(root, below);
+  location.spelledDirectory = std::move(components);
   return kOk;
 }
 
 Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing) {
   HostLocation location;
   if (const Status status = ResolveLocation(dosPath, location); status != kOk) return status;
+  return ResolveEntryAt(location, entry, removing);
+}
+
+Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool removing) {
   entry = HostEntry{};
   entry.drive = location.drive;
   entry.directory = location.directory;
