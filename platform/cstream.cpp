@@ -32,29 +32,70 @@ constexpr char kEndOfFile = 0x1A;
 typedef char Bytes16 __attribute__((vector_size(16)));
 static_assert(std::endian::native == std::endian::little, "the first CR of a block is its lowest byte");
 
+// One bit for each byte of a comparison's result, the first byte's lowest.
+unsigned ByteMask(Bytes16 matches) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &matches, sizeof halves);
+  // Each byte is 00 or FF: its lowest bits gathered into the top byte of the product.
+  constexpr std::uint64_t kGather = 0x0102040810204080;
+  constexpr std::uint64_t kLowBits = 0x0101010101010101;
+  const auto low = static_cast<unsigned>(((halves[0] & kLowBits) * kGather) >> 56);
+  const auto high = static_cast<unsigned>(((halves[1] & kLowBits) * kGather) >> 56);
+  return low | high << 8;
+}
+
 // Copies the chunk without its CRs; returns the length copied. Client files end every line in CR
-// LF, so a CR comes every few bytes: blocks of sixteen are copied whole up to their first CR.
+// LF, so a block of sixteen holds at most one CR as a rule: it is copied whole, and the rest after
+// its CR once more one place further on. The input moves on by sixteen each time, whatever the
+// block holds, so that one block's reading never waits on the last one's. Writes run up to 32
+// bytes ahead of the output (never past where the chunk's copy ends), reads as far ahead.
 std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t size) {
   char* const start = out;
   const char* const end = in + size;
   constexpr Bytes16 kCarriageReturns = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
                                         '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
-  while (end - in >= 16) {
+  while (end - in > 32) {
     Bytes16 block;
     std::memcpy(&block, in, sizeof block);
     std::memcpy(out, &block, sizeof block);
-    const Bytes16 isCr = block == kCarriageReturns;
-    std::uint64_t halves[2];
-    std::memcpy(halves, &isCr, sizeof halves);
+    const unsigned crs = ByteMask(block == kCarriageReturns);
+    if ((crs & (crs - 1)) != 0) {  // more than one CR
+      for (const char* blockEnd = in + 16; in < blockEnd; ++in) {
+        if (*in != '\r') *out++ = *in;
+      }
+      continue;
+    }
     // 16 when the block holds no CR; no branch on it, as that comes out either way at random.
-    const int first = halves[0] != 0 ? std::countr_zero(halves[0]) / 8 : 8 + std::countr_zero(halves[1]) / 8;
-    out += first;
-    in += first + (first < 16 ? 1 : 0);
+    const int first = std::countr_zero(crs | 1u << 16);
+    Bytes16 rest;
+    std::memcpy(&rest, in + first + 1, sizeof rest);
+    std::memcpy(out + first, &rest, sizeof rest);
+    out += first < 16 ? 15 : 16;
+    in += 16;
   }
   for (; in < end; ++in) {
     if (*in != '\r') *out++ = *in;
   }
   return static_cast<std::size_t>(out - start);
+}
+
+// The first LF of the `length` bytes at `from`, or nullptr. Lines are short, so blocks of sixteen
+// are looked at in place of a call per line; a block may reach past the bytes asked about, though
+// never past `limit`, the end of the buffer they lie in.
+const char* FindLineFeed(const char* from, std::size_t length, const char* limit) {
+  constexpr Bytes16 kLineFeeds = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                                  '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+  const char* const end = from + length;
+  for (const char* at = from; at < end; at += 16) {
+    if (limit - at < 16) return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    Bytes16 block;
+    std::memcpy(&block, at, sizeof block);
+    if (const unsigned lineFeeds = ByteMask(block == kLineFeeds); lineFeeds != 0) {
+      const char* found = at + std::countr_zero(lineFeeds);
+      return found < end ? found : nullptr;
+    }
+  }
+  return nullptr;
 }
 
 // A program that converts one file after another would otherwise get each buffer afresh from the
@@ -66,7 +107,7 @@ std::unique_ptr<char[]> TakeBuffer() {
   for (std::unique_ptr<char[]>& spare : spareBuffers) {
     if (spare) return std::move(spare);
   }
-  return std::unique_ptr<char[]>(new char[kBufferSize]);
+  return std::unique_ptr<char[]>(new char[kBufferSize]());  // every byte defined: see FindLineFeed
 }
 
 void GiveBack(std::unique_ptr<char[]> buffer) {
@@ -159,8 +200,8 @@ char* FGetsInPlace(int size, CStream* stream, std::size_t& length) {
     char* from = stream->buffer.get() + stream->position;
     const std::size_t ready = stream->filled - stream->position;
     length = std::min(room, ready);
-    if (const void* lineEnd = std::memchr(from, '\n', length)) {
-      length = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1;
+    if (const char* lineEnd = FindLineFeed(from, length, stream->buffer.get() + kBufferSize)) {
+      length = static_cast<std::size_t>(lineEnd - from) + 1;
       break;
     }
     if (ready >= room) break;
