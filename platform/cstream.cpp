@@ -44,33 +44,37 @@ unsigned ByteMask(Bytes16 matches) {
   return low | high << 8;
 }
 
-// Copies the chunk without its CRs; returns the length copied. Client files end every line in CR
-// LF, so a block of sixteen holds at most one CR as a rule: it is copied whole, and the rest after
-// its CR once more one place further on. The input moves on by sixteen each time, whatever the
-// block holds, so that one block's reading never waits on the last one's. Writes run up to 32
-// bytes ahead of the output (never past where the chunk's copy ends), reads as far ahead.
+// Copies the chunk without its CRs; returns the length copied. A block of sixteen is copied whole,
+// then after each of its CRs the rest of the block once more, one place further back each time.
+// Client files end every line in CR LF, so a block holds one CR or two as a rule: the first is
+// dealt with without a branch on whether it is there, as that comes out either way at random. The
+// input moves on by sixteen each time, so that one block's reading never waits on the last one's.
+// Writes run up to 32 bytes ahead of the output (never past where the chunk's copy ends), reads as
+// far ahead of the input.
 std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t size) {
   char* const start = out;
   const char* const end = in + size;
   constexpr Bytes16 kCarriageReturns = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
                                         '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
+  // The block's bytes from `from` on, put at `to`.
+  auto copyRest = [](char* to, const char* from) {
+    Bytes16 rest;
+    std::memcpy(&rest, from, sizeof rest);
+    std::memcpy(to, &rest, sizeof rest);
+  };
   while (end - in > 32) {
     Bytes16 block;
     std::memcpy(&block, in, sizeof block);
     std::memcpy(out, &block, sizeof block);
     const unsigned crs = ByteMask(block == kCarriageReturns);
-    if ((crs & (crs - 1)) != 0) {  // more than one CR
-      for (const char* blockEnd = in + 16; in < blockEnd; ++in) {
-        if (*in != '\r') *out++ = *in;
-      }
-      continue;
+    const int first = std::countr_zero(crs | 1u << 16);  // 16 when the block holds no CR
+    copyRest(out + first, in + first + 1);
+    int dropped = first < 16 ? 1 : 0;
+    for (unsigned more = crs & (crs - 1); more != 0; more &= more - 1, ++dropped) {
+      const int at = std::countr_zero(more);
+      copyRest(out + at - dropped, in + at + 1);
     }
-    // 16 when the block holds no CR; no branch on it, as that comes out either way at random.
-    const int first = std::countr_zero(crs | 1u << 16);
-    Bytes16 rest;
-    std::memcpy(&rest, in + first + 1, sizeof rest);
-    std::memcpy(out + first, &rest, sizeof rest);
-    out += first < 16 ? 15 : 16;
+    out += 16 - dropped;
     in += 16;
   }
   for (; in < end; ++in) {
