@@ -119,7 +119,8 @@ void ConvertRecords(RecordStreams& streams) {
       break;
     }
     if (n >= 4 && lno > 9 && is[3] >= '0' && is[3] <= '9') {
-      if (std::strcmp(ts, LastZoom) != 0) {
+      // Both hold four characters here, so the word compares as the string would.
+      if (std::memcmp(ts, LastZoom, 4) != 0) {
         std::memcpy(LastZoom, ts, sizeof ts);
         out.Record("FIELD=", std::string_view(ts, codeLength), false);
       }

@@ -25,6 +25,7 @@ struct OpenFile {
   Byte drive = 0;
   bool reading = false;
   bool writing = false;
+  bool regularFile = false;  // a short read is the end of the file: no read after it to see that
 };
 std::vector<OpenFile> openFiles;  // by handle
 
@@ -33,13 +34,13 @@ OpenFile* FileOf(Handle handle) {
   return &openFiles[handle];
 }
 
-Status Register(int descriptor, Byte drive, bool reading, bool writing, Handle& handle) {
+Status Register(int descriptor, Byte drive, bool reading, bool writing, bool regularFile, Handle& handle) {
   if (descriptor > 0xFFFF) {
     close(descriptor);
     return kTooManyOpenFiles;
   }
   if (static_cast<std::size_t>(descriptor) >= openFiles.size()) openFiles.resize(descriptor + 1);
-  openFiles[descriptor] = OpenFile{true, drive, reading, writing};
+  openFiles[descriptor] = OpenFile{true, drive, reading, writing, regularFile};
   handle = static_cast<Handle>(descriptor);
   return kOk;
 }
@@ -82,6 +83,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
       HostEntry entry;
       if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
       int descriptor = -1;
+      const bool regularFile = !entry.exists || (!entry.nullDevice && S_ISREG(entry.info.st_mode));
       if (entry.exists) {
         if (exclusive) return kFileExists;
         const Status status = OpenExisting(entry, O_RDWR, true, descriptor);
@@ -104,7 +106,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
         }
         NoteMade(entry.directory, entry.name);
       }
-      return Register(descriptor, drive, true, true, handle);
+      return Register(descriptor, drive, true, true, regularFile, handle);
     }
     return kAccessDenied;
   });
@@ -121,12 +123,17 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
   const Byte drive = DriveOfPath(from);
   if (DriveOfPath(to) != drive) return kNotSameDevice;
   return WithCriticalErrors(drive, true, [&]() -> Status {
+    HostLocation fromLocation;
+    HostLocation toLocation;
     HostEntry source;
     HostEntry target;
-    if (const Status status = ResolveEntry(from, source, true); status != kOk) return status;
+    if (const Status status = ResolveLocation(from, fromLocation); status != kOk) return status;
+    if (const Status status = ResolveEntryAt(fromLocation, source, true); status != kOk) return status;
     if (!source.exists) return kFileNotFound;
     if (source.nullDevice || source.name.empty()) return kAccessDenied;
-    if (const Status status = ResolveEntry(to, target, true); status != kOk) return status;
+    // A new name in the same directory, as when a finished file takes its final name, is not walked to twice.
+    if (const Status status = ResolveLocation(to, toLocation, &fromLocation); status != kOk) return status;
+    if (const Status status = ResolveEntryAt(toLocation, target, true); status != kOk) return status;
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
@@ -158,7 +165,8 @@ Status Open(const char* path, Byte mode, Handle& handle) {
     if (!entry.exists) return kFileNotFound;
     int descriptor = -1;
     if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
-    return Register(descriptor, drive, access != kAccessWrite, writing, handle);
+    const bool regularFile = !entry.nullDevice && S_ISREG(entry.info.st_mode);
+    return Register(descriptor, drive, access != kAccessWrite, writing, regularFile, handle);
   });
 }
 
@@ -181,6 +189,7 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
   const OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   if (!file->reading) return kAccessDenied;
+  const bool regularFile = file->regularFile;
   return WithCriticalErrors(file->drive, false, [&]() -> Status {
     while (done < count) {
       const ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
@@ -190,6 +199,7 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
         return DosErrorFromHost(errno, false);
       }
       done += static_cast<std::size_t>(got);
+      if (regularFile) break;
     }
     return kOk;
   });

@@ -83,6 +83,7 @@ struct Listing {
   ino_t inode = 0;
   struct timespec modified {};
   bool current = false;  // checked against the directory by the look-up just before
+  std::size_t unusedChanges = 0;  // own changes carried since it last answered a look-up
   std::unordered_map<std::string, std::string> visible;
   std::unordered_set<std::string> twinned;  // names with more than one spelling on the host
 };
@@ -99,6 +100,11 @@ Listing* KeptListing(const std::string& directory) {
   }
   return nullptr;
 }
+
+// Carrying a listing over an own change costs two stats of its directory; reading it again costs
+// about a stat for every few names. One that has only been carried for as long is let go, as when a
+// program empties a big directory it never looks for a missing name in again.
+bool WorthKeeping(const Listing& listing) { return listing.unusedChanges <= 8 + listing.visible.size() / 8; }
 
 void Keep(Listing& listing, const char* hostName) {
   auto [place, added] = listing.visible.try_emplace(UpperName(hostName), hostName);
@@ -122,6 +128,7 @@ Status ReadListing(const std::string& directory, Listing& listing) {
 // the two changes of a rename within one directory both keep it).
 void TakeOwnChange(Listing& listing, bool believable) {
   struct stat directoryInfo {};
+  ++listing.unusedChanges;
   if (believable && listing.current && stat(listing.directory.c_str(), &directoryInfo) == 0) {
     listing.modified = directoryInfo.st_mtim;
   } else {
@@ -143,6 +150,10 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
     return true;
   };
   Listing* kept = KeptListing(directory);
+  if (kept != nullptr && !WorthKeeping(*kept)) {
+    std::erase_if(keptListings, [&](const Listing& l) { return &l == kept; });
+    kept = nullptr;
+  }
   if (kept != nullptr && !lastComponent) kept->current = false;  // no removal follows unchecked
   if (kept != nullptr && lastComponent) {
     if (!statDirectory()) return DosErrorFromHost(errno, false);
@@ -169,6 +180,7 @@ Status LookUpName(const std::string& directory, std::string_view dosName, std::s
                     SameTime(kept->modified, directoryInfo.st_mtim);
   }
   if (kept != nullptr && kept->current) {
+    kept->unusedChanges = 0;
     const auto found = kept->visible.find(upper);
     if (found == kept->visible.end()) return kFileNotFound;
     if (stat(JoinHostPath(directory, found->second).c_str(), &info) == 0) {
@@ -233,7 +245,7 @@ void NoteMoved(const std::string& fromDirectory, const std::string& fromName, co
   TakeOwnChange(*kept, !kept->twinned.contains(upper));
 }
 
-Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
+Status ResolveLocation(std::string_view dosPath, HostLocation& location, const HostLocation* beside) {
   DosPath parsed;
   if (const Status status = ParseDosPath(dosPath, parsed); status != kOk) return status;
   std::string root;
@@ -249,6 +261,15 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     location.last = std::move(components.back());
     location.mustBeDirectory = parsed.trailingSeparator;
     components.pop_back();
+  }
+  location.absolute = parsed.absolute;
+  if (beside != nullptr && beside->drive == parsed.drive && beside->absolute == parsed.absolute &&
+      beside->spelledDirectory == components) {
+    location.directory = beside->directory;
+    location.directoryKnown = beside->directoryKnown;
+    location.directoryInfo = beside->directoryInfo;
+    location.spelledDirectory = std::move(components);
+    return kOk;
   }
   for (const std::string& component : components) {
     if (component == ".") continue;
@@ -273,12 +294,17 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     location.directoryKnown = true;
   }
   location.directory = HostPathOf(root, below);
+  location.spelledDirectory = std::move(components);
   return kOk;
 }
 
 Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing) {
   HostLocation location;
   if (const Status status = ResolveLocation(dosPath, location); status != kOk) return status;
+  return ResolveEntryAt(location, entry, removing);
+}
+
+Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool removing) {
   entry = HostEntry{};
   entry.drive = location.drive;
   entry.directory = location.directory;

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -46,8 +47,12 @@ struct HostLocation {
   bool mustBeDirectory = false;  // the path ended in a separator
   bool directoryKnown = false;   // directoryInfo holds what stat just said of `directory`
   struct stat directoryInfo {};
+  bool absolute = false;                // the path's directory part as spelled, for `beside`
+  std::vector<std::string> spelledDirectory;
 };
-Status ResolveLocation(std::string_view dosPath, HostLocation& location);
+// `beside`: a location just resolved; when the path's directory part is spelled as that one's, its
+// directory is taken as it stands instead of being walked again.
+Status ResolveLocation(std::string_view dosPath, HostLocation& location, const HostLocation* beside = nullptr);
 
 // What a DOS path names on the host.
 struct HostEntry {
@@ -64,6 +69,8 @@ struct HostEntry {
 // wildcard in the last component) or the status of a host error. A missing last entry is no error.
 // `removing`: the caller removes or renames the entry if it exists (see LookUpName).
 Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing = false);
+// The same for a location ResolveLocation has given.
+Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool removing = false);
 
 // The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a regular file
 // without owner write permission, 02h a name starting with '.', and hidden or system as the

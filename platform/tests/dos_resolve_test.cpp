@@ -154,3 +154,25 @@ TEST_F(DosResolve, KeptListingsOfBigDirectoriesFollowForeignChanges) {
   EXPECT_TRUE(Exists("client9.int"));  // the twin that was invisible comes to light
   EXPECT_FALSE(Exists("Client9.INT"));
 }
+
+// A listing only carried over the layer's own changes, as when a program empties a big directory,
+// is let go in the end; what is there is still what every look-up sees.
+TEST_F(DosResolve, ListingsLetGoAfterManyOwnChangesLeaveLookUpsRight) {
+  for (int i = 0; i < 300; ++i) MakeFile("client" + std::to_string(i) + ".int");
+  HostEntry entry;
+  ASSERT_EQ(ResolveEntry("MISSING.INT", entry), kOk);  // reads and keeps the listing
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(Delete(("CLIENT" + std::to_string(i) + ".INT").c_str()), kOk) << i;
+  MakeFile("Client250.INT");  // a twin that sorts first, added by another program
+  MakeFile("later.int");
+  ASSERT_EQ(ResolveEntry("LATER.INT", entry), kOk);
+  EXPECT_TRUE(entry.exists);
+  EXPECT_EQ(entry.name, "later.int");
+  ASSERT_EQ(ResolveEntry("CLIENT100.INT", entry), kOk);
+  EXPECT_FALSE(entry.exists);
+  ASSERT_EQ(Delete("CLIENT250.INT"), kOk);
+  EXPECT_TRUE(Exists("client250.int"));
+  EXPECT_FALSE(Exists("Client250.INT"));
+  for (int i = 200; i < 300; ++i) ASSERT_EQ(Delete(("client" + std::to_string(i) + ".int").c_str()), kOk) << i;
+  ASSERT_EQ(ResolveEntry("CLIENT250.INT", entry), kOk);
+  EXPECT_FALSE(entry.exists);
+}
