@@ -25,7 +25,6 @@ struct OpenFile {
   Byte drive = 0;
   bool reading = false;
   bool writing = false;
-  bool regularFile = false;  // a short read is the end of the file: no read after it to see that
 };
 std::vector<OpenFile> openFiles;  // by handle
 
@@ -34,13 +33,13 @@ OpenFile* FileOf(Handle handle) {
   return &openFiles[handle];
 }
 
-Status Register(int descriptor, Byte drive, bool reading, bool writing, bool regularFile, Handle& handle) {
+Status Register(int descriptor, Byte drive, bool reading, bool writing, Handle& handle) {
   if (descriptor > 0xFFFF) {
     close(descriptor);
     return kTooManyOpenFiles;
   }
   if (static_cast<std::size_t>(descriptor) >= openFiles.size()) openFiles.resize(descriptor + 1);
-  openFiles[descriptor] = OpenFile{true, drive, reading, writing, regularFile};
+  openFiles[descriptor] = OpenFile{true, drive, reading, writing};
   handle = static_cast<Handle>(descriptor);
   return kOk;
 }
@@ -83,7 +82,6 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
       HostEntry entry;
       if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
       int descriptor = -1;
-      const bool regularFile = !entry.exists || (!entry.nullDevice && S_ISREG(entry.info.st_mode));
       if (entry.exists) {
         if (exclusive) return kFileExists;
         const Status status = OpenExisting(entry, O_RDWR, true, descriptor);
@@ -106,7 +104,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
         }
         NoteMade(entry.directory, entry.name);
       }
-      return Register(descriptor, drive, true, true, regularFile, handle);
+      return Register(descriptor, drive, true, true, handle);
     }
     return kAccessDenied;
   });
@@ -165,8 +163,7 @@ Status Open(const char* path, Byte mode, Handle& handle) {
     if (!entry.exists) return kFileNotFound;
     int descriptor = -1;
     if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
-    const bool regularFile = !entry.nullDevice && S_ISREG(entry.info.st_mode);
-    return Register(descriptor, drive, access != kAccessWrite, writing, regularFile, handle);
+    return Register(descriptor, drive, access != kAccessWrite, writing, handle);
   });
 }
 
@@ -189,7 +186,6 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
   const OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   if (!file->reading) return kAccessDenied;
-  const bool regularFile = file->regularFile;
   return WithCriticalErrors(file->drive, false, [&]() -> Status {
     while (done < count) {
       const ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
@@ -199,7 +195,6 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
         return DosErrorFromHost(errno, false);
       }
       done += static_cast<std::size_t>(got);
-      if (regularFile) break;
     }
     return kOk;
   });
