@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "setup/command_tail.h"
@@ -18,10 +19,6 @@
 namespace {
 
 namespace headless = platform::headless;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool Printable(char c) { return c >= 0x21 && c <= 0x7E; }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/dos_resolve.h"
@@ -20,12 +21,6 @@ namespace {
 namespace dos = platform::dos;
 
 std::string treeRoot;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void RemoveTree() { std::filesystem::remove_all(treeRoot); }
 
 bool Within(const std::string& path) {
   return path == treeRoot || (path.size() > treeRoot.size() && path.compare(0, treeRoot.size(), treeRoot) == 0 &&
@@ -65,9 +60,7 @@ void CheckResolve(std::string_view name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "blg-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  treeRoot = pattern;
+  treeRoot = ScratchTree();
   const std::filesystem::path root(treeRoot);
   for (const char* directory : {"SUB", "SUB/DEEP", "sub2", "A B", "Data"}) {
     std::filesystem::create_directory(root / directory);
@@ -76,7 +69,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::ofstream(root / file) << "x";
   }
   setenv("BLG_DRIVE_D", treeRoot.c_str(), 1);
-  std::atexit(RemoveTree);
   return 0;
 }
 

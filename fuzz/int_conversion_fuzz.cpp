@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "import/taxfeed.h"
 #include "platform/cstream.h"
 
@@ -23,14 +24,6 @@ using namespace std::string_view_literals;
 constexpr std::string_view kHeader = "TAXORBIT 94.0\0TAXPAYER="sv;
 constexpr std::string_view kEndMarker = "END OF FILE";
 constexpr char kEndOfFile = 0x1A;
-
-std::string treeRoot;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void RemoveTree() { std::filesystem::remove_all(treeRoot); }
 
 // The pieces copied out by fgets, and where they lie in the stream's buffer.
 struct CopiedPieces : RecordStreams {
@@ -83,11 +76,7 @@ void CheckCarriedZoom(const std::string& fresh, const std::string& carried) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "blg-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  treeRoot = pattern;
-  Check(chdir(treeRoot.c_str()) == 0);
-  std::atexit(RemoveTree);
+  Check(chdir(ScratchTree().c_str()) == 0);
   return 0;
 }
 

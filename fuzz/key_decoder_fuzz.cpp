@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/key_decoder.h"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 using platform::DecodedKey;
 using platform::KeyDecoder;
 using platform::KeypadStyle;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void Drain(KeyDecoder& decoder, std::vector<DecodedKey>& keys) {
   DecodedKey key{};

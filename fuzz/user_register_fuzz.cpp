@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/headless.h"
 #include "platform/runtime_files.h"
 #include "signon/program_state.h"
@@ -28,12 +29,6 @@ constexpr std::size_t kIdBytes = 8;
 constexpr std::string_view kName = "FUZZ USER                     ";
 
 fs::path treeRoot;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void RemoveTree() { fs::remove_all(treeRoot); }
 
 std::string ReadHostFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -70,11 +65,8 @@ bool SameId(std::string_view record, std::string_view id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (fs::temp_directory_path() / "blg-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  treeRoot = pattern;
-  Check(chdir(pattern.c_str()) == 0);
-  std::atexit(RemoveTree);
+  treeRoot = ScratchTree();
+  Check(chdir(treeRoot.c_str()) == 0);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/headless.h"
 #include "platform/runtime_files.h"
 #include "setup/launcher_state.h"
@@ -21,14 +22,6 @@
 namespace {
 
 namespace headless = platform::headless;
-
-std::string treeRoot;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void RemoveTree() { std::filesystem::remove_all(treeRoot); }
 
 // The lines of a text file read directly: nothing from the first Ctrl+Z on, lines ended by CR LF,
 // LF or a lone CR.
@@ -60,11 +53,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "blg-fuzz-XXXXXX").string();
-  Check(mkdtemp(pattern.data()) != nullptr);
-  treeRoot = pattern;
-  Check(chdir(treeRoot.c_str()) == 0);
-  std::atexit(RemoveTree);
+  Check(chdir(ScratchTree().c_str()) == 0);
   return 0;
 }
 
