@@ -1,9 +1,7 @@
 // Whole import runs on the headless console in a scratch product directory: the files written and
 // deleted, the progress box, the hand-over, and what happens when reading or writing fails.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/process.h"
+#include "platform/tests/private_tmpfs.h"
 #include "platform/tests/temp_dir.h"
 
 namespace {
@@ -218,8 +217,7 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
   if (child == 0) {
     close(report[0]);
     std::string problem;
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    if (!MountPrivateTmpfs(dir_.c_str(), 0, "size=64k")) {
       problem = "skip";
     } else {
       fs::current_path("/");

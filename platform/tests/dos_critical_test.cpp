@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "platform/dos_critical.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
+#include "platform/tests/private_tmpfs.h"
 #include "platform/tests/temp_dir.h"
 
 using namespace platform;
@@ -117,10 +117,7 @@ TEST_F(DosCritical, AReadOnlyFileSystemIsAWriteProtectedDisk) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", "disk", "tmpfs", 0, nullptr) != 0) {
-      _exit(77);
-    }
+    if (!MountPrivateTmpfs("disk")) _exit(77);
     if (chdir("disk") != 0) _exit(10);
     Handle h = 0;
     if (Create("BLG.EXE", 0, h) != kOk || Close(h) != kOk) _exit(11);
@@ -162,10 +159,7 @@ TEST_F(DosCritical, RetryAfterTheDiskIsWritableAgainSucceeds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", "disk", "tmpfs", MS_RDONLY, nullptr) != 0) {
-      _exit(77);
-    }
+    if (!MountPrivateTmpfs("disk", MS_RDONLY)) _exit(77);
     if (chdir("disk") != 0) _exit(10);
     SetCriticalErrorVector(MakeWritableAndRetry);
     Handle h = 0;

@@ -1,6 +1,5 @@
 // A real critical error: the marker file on a write-protected disk, a read-only tmpfs in a private
 // mount namespace of a child process.
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/tests/private_tmpfs.h"
 #include "platform/tests/temp_dir.h"
 #include "setup/launcher.h"
 #include "toolbox/dos/programs.h"
@@ -34,9 +34,7 @@ struct Seen {
 };
 
 bool MountReadOnlySite(const std::filesystem::path& site) {
-  if (unshare(CLONE_NEWNS) != 0) return false;
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  if (mount("tmpfs", site.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+  if (!MountPrivateTmpfs(site.c_str(), 0, "size=1m")) return false;
   std::ofstream(site / "BLG.VER") << "Brightledge\r\n4.21\r\n07\r\n";
   std::ofstream(site / "BLG.EXE") << "the main program";
   std::ofstream(site / "TAXORBIT.EXE") << "the launcher";
