@@ -17,8 +17,8 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/process.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

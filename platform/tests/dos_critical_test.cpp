@@ -12,8 +12,8 @@
 #include "platform/dos_critical.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 using namespace platform::dos;

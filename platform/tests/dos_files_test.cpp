@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform::dos;
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform::dos;
 

@@ -14,7 +14,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/process.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using platform::DosExec;

@@ -10,7 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/user_register.h"

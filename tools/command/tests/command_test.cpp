@@ -11,7 +11,7 @@
 
 #include "platform/dos.h"
 #include "platform/process.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/command/commands.h"
 
 namespace fs = std::filesystem;
