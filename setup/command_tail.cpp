@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 void GetCommandTail(VarString destination, std::size_t size) {
   std::string_view tail = platform::CommandTail();

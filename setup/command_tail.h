@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 // Copies the command tail, as the program segment prefix holds it at 80h, into destination: size is
 // the bytes of the destination, its length byte included, so at most size - 1 characters.

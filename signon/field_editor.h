@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "platform/runtime/charset.h"
 #include "platform/types.h"
 
 // 80 characters, positions 1..80, not length-prefixed: the callers fill it before an edit and read it

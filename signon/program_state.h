@@ -1,6 +1,6 @@
 // What corvlan keeps for its whole run. Palette and VideoSegment belong to the screen toolbox.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 // The command tail without its first character (normally the blank after the program name).
 extern PString<80> CommandLine;

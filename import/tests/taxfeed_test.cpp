@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "import/taxfeed.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/process.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 #include "setup/launcher.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/tests/keys.h"
@@ -15,7 +15,6 @@ namespace {
 
 namespace headless = platform::headless;
 using signon_test::Keys;
-using KeyPress = headless::KeyPress;
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;

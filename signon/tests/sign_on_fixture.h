@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"

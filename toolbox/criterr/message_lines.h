@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/critical_error.h"
+#include "platform/dos/critical_error.h"
 
 // The error code the texts are taken for: the low byte of DI, a code above 15 taken as 12.
 Byte ShownErrorCode(const platform::CriticalErrorCall& call);

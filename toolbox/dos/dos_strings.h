@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 // The result of Concat holds at most this many characters; longer joins are cut there.
 constexpr std::size_t kConcatCapacity = 132;

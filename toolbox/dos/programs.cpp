@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 // An empty argument text after the space is no argument at all, as an empty DOS command tail is.
 Status RunProgram(std::string_view commandLine) {

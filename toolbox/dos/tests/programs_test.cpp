@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/dos.h"
-#include "platform/process.h"
+#include "platform/dos/dos.h"
+#include "platform/process/process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/command/commands.h"
 
