@@ -67,6 +67,20 @@ class ImportTest : public InTempDir {
     platform::headless::Reset({.arguments = arguments});
     return platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
   }
+  // Writes past that many bytes fail, as on a disk that has run out of room.
+  static void RunTaxfeedWritingAtMost(rlim_t bytes) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = bytes;
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    setrlimit(RLIMIT_FSIZE, &small);
+    RunTaxfeed();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &saved, nullptr);
+  }
 };
 
 TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
@@ -107,6 +121,22 @@ TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
     for (Attribute a : platform::headless::RowAttributes(r)) ASSERT_EQ(a, 0x1F) << "row " << r;
   }
   EXPECT_TRUE(platform::headless::CursorHidden());
+}
+
+TEST_F(ImportTest, ALongNameStaysInsideTheBoxAndTheNextBoxWipesIt) {
+  const std::string side = "\xBA" + std::string(46, ' ') + "\xBA";
+  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
+  RunTaxfeed();
+  std::string row = platform::headless::RowText(12);
+  EXPECT_EQ(row.substr(51, 10), "aquarte~ \xBA");
+  EXPECT_EQ(row.substr(61), std::string(19, ' '));
+
+  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
+  WriteHostFile("B.INT", "NAMEy\r\n");
+  RunTaxfeed();
+  row = platform::headless::RowText(12);
+  EXPECT_EQ(row.substr(51, 10), "b        \xBA");
+  EXPECT_EQ(row.substr(61), std::string(19, ' '));
 }
 
 TEST_F(ImportTest, WithoutClientFilesOrMainProgramTheScreenStaysBlueAndTheExitCodeIs255) {
@@ -196,19 +226,39 @@ TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
 TEST_F(FailedImportTest, AFailingWriteKeepsEverything) {
   std::string source = ZoomedClient(2000);
   WriteHostFile("CLIENT.INT", source);
-  // Writes past 8 KB fail, as on a disk that has run out of room.
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 8192;
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  setrlimit(RLIMIT_FSIZE, &small);
-  RunTaxfeed();
-  setrlimit(RLIMIT_FSIZE, &previous);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  RunTaxfeedWritingAtMost(8192);
   ExpectNothingLost(source);
+}
+
+// The first zoom group of the next file gets its FIELD= record although the file before ended in a
+// group of the same code: that file's output never reached DATA.
+TEST_F(ImportTest, AnOutputThrownAwayLeavesTheLastZoomCodeAsItWas) {
+  struct Case {
+    const char* what;
+    void (*prepare)();
+    rlim_t writable;  // bytes a file may reach: A's output is larger, B's smaller
+  };
+  const Case cases[] = {
+      {"a read-only .TXP",
+       [] {
+         WriteHostFile(Host("DATA") / "A.TXP", "old");
+         fs::permissions(Host("DATA\\A.TXP"), fs::perms::owner_read);
+       },
+       RLIM_INFINITY},
+      {"a directory at the .TXP's name", [] { fs::create_directory(Host("DATA") / "A.TXP"); }, RLIM_INFINITY},
+      {"a failing write", [] {}, 8192},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("data");
+    fs::create_directory("data");
+    c.prepare();
+    WriteHostFile("A.INT", ZoomedClient(2000));
+    WriteHostFile("B.INT", ZoomedClient(1));
+    RunTaxfeedWritingAtMost(c.writable);
+    EXPECT_TRUE(fs::exists("A.INT")) << c.what;
+    EXPECT_NE(ReadHostFile(Host("DATA\\B.TXP")).find("\0FIELD=W2 1\0ZOOM="s), std::string::npos) << c.what;
+    fs::remove("A.INT");
+  }
 }
 
 TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
