@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/tests/private_tmpfs.h"
 #include "platform/tests/temp_dir.h"
+#include "tests/support/child_process.h"
 
 namespace import {
 
@@ -263,11 +264,7 @@ TEST_F(ImportTest, AnOutputThrownAwayLeavesTheLastZoomCodeAsItWas) {
 
 TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
   // A disk of 64 KB of its own, mounted in a mount namespace that only a child process sees.
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    close(report[0]);
+  ChildOutcome outcome = RunChild([&](int report) {
     std::string problem;
     if (!MountPrivateTmpfs(dir_.c_str(), 0, "size=64k")) {
       problem = "skip";
@@ -283,16 +280,10 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
       if (ReadHostFile(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";
       if (Entries(Host("DATA")).size() != 1) problem += "more files in DATA; ";
     }
-    (void)!write(report[1], problem.data(), problem.size());
-    _exit(0);
-  }
-  close(report[1]);
-  std::string problem;
-  char buffer[256];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<std::size_t>(n));
-  close(report[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+    (void)!write(report, problem.data(), problem.size());
+    return 0;
+  });
+  const std::string& problem = outcome.report;
   if (problem == "skip") GTEST_SKIP() << "a private tmpfs needs root and mount namespaces";
   EXPECT_EQ(problem, "");
 }
