@@ -11,10 +11,13 @@
 #include "signon/tests/keys.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 namespace {
 
 namespace headless = platform::headless;
-using signon_test::Keys;
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
@@ -124,3 +127,5 @@ TEST(FieldEditorColours, TheFieldIsInTheEditingColourWhileBeingEdited) {
 }
 
 }  // namespace
+
+}  // namespace signon

@@ -7,7 +7,7 @@
 #include "tests/support/headless.h"
 #include "platform/keyboard/key_decoder.h"
 
-namespace signon_test {
+namespace signon {
 
 using KeyItem = std::variant<std::string_view, KeyPress>;
 
@@ -26,4 +26,4 @@ inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
   return keys;
 }
 
-}  // namespace signon_test
+}  // namespace signon
