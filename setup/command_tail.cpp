@@ -7,7 +7,7 @@
 namespace setup {
 
 void GetCommandTail(VarString destination, std::size_t size) {
-  std::string_view tail = platform::CommandTail();
+  std::string_view tail = platform::DosCommandTail();
   destination.SetLength(0);
   std::fill_n(destination.data(), destination.capacity(), '\0');
   std::size_t n = std::min(tail.size() + 1, size);

@@ -15,7 +15,7 @@ namespace setup {
 
 using namespace toolbox;
 
-PString<11 + kMaxCommandTail> LaunchCommand;
+PString<11 + platform::kCommandTailMax> LaunchCommand;
 
 void RunLauncher() {
   // An Abort in the critical-error box ends the run at once, exit code 0.

@@ -7,7 +7,7 @@ bool NetworkInstall = false;
 bool TallyforgeUser = false;
 bool UseMonochrome = true;
 PString<81> CommandTail;
-PString<kMaxCommandTail> SavedTail;
+PString<platform::kCommandTailMax> SavedTail;
 PString<11> Token;
 PString<5> ShortVersion;
 

@@ -1,11 +1,9 @@
 // The launcher's options and texts, one instance each for the whole run.
 #pragma once
+#include "platform/process/process.h"
 #include "platform/runtime/pstring.h"
 
 namespace setup {
-
-// The longest command tail DOS keeps.
-constexpr std::size_t kMaxCommandTail = 127;
 
 // The command tail is empty: only then are the install questions asked.
 extern bool AskQuestions;
@@ -18,7 +16,7 @@ extern bool UseMonochrome;
 // Working copy of the command tail, eaten from the front by NextToken.
 extern PString<81> CommandTail;
 // The whole command tail as given, handed on to the main program unchanged.
-extern PString<kMaxCommandTail> SavedTail;
+extern PString<platform::kCommandTailMax> SavedTail;
 // The last token taken off CommandTail.
 extern PString<11> Token;
 // Version text from BLG.VER, shown on the title line.

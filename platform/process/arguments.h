@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/process/process.h"
 
-constexpr std::size_t kCommandTailMax = 127;
+namespace platform {
 
 // A blank, then the arguments joined by single blanks; empty without arguments; cut at 127 characters.
 std::string BuildCommandTail(const std::vector<std::string>& arguments);
