@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
-relay="$BLG_BUILD/platform/platform_tail_relay"
+relay="$BLG_BUILD/platform/process/platform_tail_relay"
 [ -x "$relay" ] || fail "no tail relay at $relay"
 export PATH="$work/prefix/bin:/usr/bin:/bin" RELAY_LOG="$work/relay.log"
 
