@@ -7,7 +7,7 @@ bool NetworkInstall = false;
 bool TallyforgeUser = false;
 bool UseMonochrome = true;
 PString<81> CommandTail;
-PString<platform::kCommandTailMax> SavedTail;
+PString<kMaxCommandTail> SavedTail;
 PString<11> Token;
 PString<5> ShortVersion;
 

@@ -1,9 +1,12 @@
 // The launcher's options and texts, one instance each for the whole run.
 #pragma once
-#include "platform/process/process.h"
 #include "platform/runtime/pstring.h"
 
 namespace setup {
+
+// The longest command tail DOS keeps: the launcher hands on one of this length whole and refuses a
+// longer one.
+constexpr std::size_t kMaxCommandTail = 127;
 
 // The command tail is empty: only then are the install questions asked.
 extern bool AskQuestions;
@@ -16,7 +19,7 @@ extern bool UseMonochrome;
 // Working copy of the command tail, eaten from the front by NextToken.
 extern PString<81> CommandTail;
 // The whole command tail as given, handed on to the main program unchanged.
-extern PString<platform::kCommandTailMax> SavedTail;
+extern PString<kMaxCommandTail> SavedTail;
 // The last token taken off CommandTail.
 extern PString<11> Token;
 // Version text from BLG.VER, shown on the title line.

@@ -15,11 +15,9 @@ namespace platform {
 // builds the command tail from the arguments.
 void StartProgram(int argc, char** argv);
 
-// The longest command tail DOS keeps.
-constexpr std::size_t kCommandTailMax = 127;
-
 // The DOS command tail (PSP offset 80h), without the length byte and the CR: a blank followed by the
-// arguments joined by single blanks; empty when there are none. At most kCommandTailMax characters.
+// arguments joined by single blanks; empty when there are none. Whole, however long (see
+// BuildCommandTail).
 std::string_view DosCommandTail();
 
 // The argument list a C program gets from its start-up code: the command tail split at blanks and tabs.
