@@ -16,6 +16,7 @@
 
 #include "signon/program_state.h"
 #include "signon/user_register.h"
+#include "tests/support/register_record.h"
 
 extern char** environ;
 
@@ -26,16 +27,10 @@ namespace {
 constexpr int kRecords = 65535;
 constexpr int kRuns = 21;
 
-std::string Record(int number) {
-  char bytes[53];
-  std::snprintf(bytes, sizeof bytes, "\x08U%-7d \x1e%-30s%8s \x01 ", number, "SOME USER", "");
-  return std::string(bytes, 52);
-}
-
 void WriteRegister(const fs::path& path) {
   std::string bytes;
   bytes.reserve(std::size_t{kRecords} * 52);
-  for (int i = 1; i <= kRecords; ++i) bytes += Record(i);
+  for (int i = 1; i <= kRecords; ++i) bytes += RecordBytes("U" + std::to_string(i), "SOME USER");
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -74,11 +69,11 @@ int main() {
   const fs::path registerPath = root / "SYS" / "USERID.FIL";
   WriteRegister(registerPath);
   fs::current_path(root);
-  platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
-  UserId = "U65535  ";
+  platform::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, sizeof(signon::UserRecord));
+  signon::UserId = "U65535  ";
 
   const double find = MedianSeconds([] {
-    if (!FindUser() || RecordNumber != kRecords) std::abort();
+    if (!signon::FindUser() || signon::RecordNumber != kRecords) std::abort();
   });
   const double cat = MedianSeconds([&] { Cat(registerPath.string()); });
 

@@ -1,7 +1,9 @@
 // The text console on the BIOS video services and DOS console output.
 #include "import/console.h"
 
-#include "platform/video.h"
+#include "platform/display/video.h"
+
+namespace import {
 
 namespace {
 
@@ -23,3 +25,5 @@ void movecursor(int column, int row) {
 }
 
 void writeout(std::string_view text) { platform::ConsoleWrite(text, colours); }
+
+}  // namespace import

@@ -1,9 +1,9 @@
 // taxfeed: imports the client data files, then hands over to the main program.
 #include "import/taxfeed.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
   // -1 from a failed start of the main program is exit code 255.
-  platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments())));
+  platform::DosExit(static_cast<Byte>(import::taxfeed(platform::CArguments())));
 }

@@ -6,7 +6,8 @@
 
 #include "import/taxfeed.h"
 
-// The code of the last zoom group that got a FIELD= record; carried from file to file.
+namespace import {
+
 char LastZoom[5];
 
 void initialize() { std::memcpy(LastZoom, "    ", sizeof LastZoom); }
@@ -149,3 +150,5 @@ void ConvertRecords(RecordStreams& streams) {
   }
   out.Flush();
 }
+
+}  // namespace import

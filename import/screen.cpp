@@ -4,7 +4,9 @@
 
 #include "import/console.h"
 #include "import/taxfeed.h"
-#include "platform/video.h"
+#include "platform/display/video.h"
+
+namespace import {
 
 namespace {
 
@@ -30,3 +32,5 @@ void scrnbox() {
     writeout(line.text + "\n");
   }
 }
+
+}  // namespace import

@@ -3,7 +3,9 @@
 #include "import/taxfeed.h"
 
 #include "import/console.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
+
+namespace import {
 
 namespace {
 
@@ -36,3 +38,5 @@ int taxfeed(const std::vector<std::string>& arguments) {
   platform::DosExec("taxorbit.exe", tail);
   return -1;
 }
+
+}  // namespace import

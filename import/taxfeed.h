@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/types.h"
+
+namespace import {
 
 // Cursor shape with bit 5 of the start line set: the BIOS hides the cursor.
 inline constexpr Word NOCURSOR = 0x2000;
@@ -18,6 +20,8 @@ inline constexpr short kMaxCodes = 500;
 // The whole run: converts every .INT file and starts the main program. Returns only when that
 // start fails, with -1.
 int taxfeed(const std::vector<std::string>& arguments);
+// The code of the last zoom group that got a FIELD= record; carried from file to file.
+extern char LastZoom[5];
 void initialize();
 void setcursor(Word shape);
 void scrnbox();
@@ -51,3 +55,5 @@ struct RecordStreams {
 
 // Header, records and end marker of one .TXP file, from the pieces of its .INT file.
 void ConvertRecords(RecordStreams& streams);
+
+}  // namespace import

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
+
+namespace setup {
 
 void GetCommandTail(VarString destination, std::size_t size) {
   std::string_view tail = platform::CommandTail();
@@ -28,3 +30,5 @@ void NextToken(VarString source, VarString destination, std::size_t limit) {
   }
   source.Assign(std::string(rest));  // rest lies inside source's own characters
 }
+
+}  // namespace setup

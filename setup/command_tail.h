@@ -2,7 +2,9 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
+
+namespace setup {
 
 // Copies the command tail, as the program segment prefix holds it at 80h, into destination: size is
 // the bytes of the destination, its length byte included, so at most size - 1 characters.
@@ -10,3 +12,5 @@ void GetCommandTail(VarString destination, std::size_t size);
 // Takes the next token (a run of characters 21h..7Eh after leading blanks) off the front of source
 // into destination, keeping at most limit - 1 of its characters. With no token left, destination stays.
 void NextToken(VarString source, VarString destination, std::size_t limit);
+
+}  // namespace setup

@@ -1,9 +1,13 @@
 #include "setup/file_layout.h"
 
-#include "platform/process.h"
-#include "platform/runtime_files.h"
+#include "platform/process/process.h"
+#include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "toolbox/dos/files.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 namespace {
 
@@ -37,3 +41,5 @@ void LayOutProgramFiles() {
   DeleteMatching("Taxorbit.exe");
   platform::RunCommandProcessor("Rename BLG.exe Taxorbit.exe > Nul");
 }
+
+}  // namespace setup

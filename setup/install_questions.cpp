@@ -1,12 +1,16 @@
 #include "setup/install_questions.h"
 
-#include "platform/charset.h"
-#include "platform/pstring.h"
+#include "platform/runtime/charset.h"
+#include "platform/runtime/pstring.h"
 #include "setup/launcher_state.h"
 #include "setup/title_line.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/popup_windows.h"
 #include "toolbox/screen/screen_output.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 namespace {
 
@@ -41,3 +45,5 @@ void AskYesNo(std::string_view question, int textColumn, int answerColumn, bool&
   if (key == 'Y') flag = true;
   CloseWindow(popup);
 }
+
+}  // namespace setup

@@ -1,6 +1,6 @@
 #include "setup/launcher.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "setup/file_layout.h"
 #include "setup/install_questions.h"
 #include "setup/launcher_options.h"
@@ -10,6 +10,10 @@
 #include "toolbox/criterr/critical_error_handler.h"
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/screen_output.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 PString<11 + kMaxCommandTail> LaunchCommand;
 
@@ -31,3 +35,5 @@ void RunLauncher() {
   LaunchCommand += SavedTail;
   RunProgram(LaunchCommand);
 }
+
+}  // namespace setup

@@ -2,9 +2,13 @@
 
 #include <array>
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 namespace {
 
@@ -21,3 +25,5 @@ void SelectLauncherPalette(bool monochrome) {
   Palette = monochrome ? kMonochromePalette : kColourPalette;
   VideoSegment = IsColourDisplay() ? platform::kColourSegment : platform::kMonoSegment;
 }
+
+}  // namespace setup

@@ -1,10 +1,10 @@
 // firstrun: installed as TAXORBIT.EXE, it finishes the installation once and starts the main program.
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "setup/launcher.h"
 #include "toolbox/dos/programs.h"
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  RunLauncher();
-  TerminateNormally();
+  setup::RunLauncher();
+  toolbox::TerminateNormally();
 }

@@ -1,8 +1,12 @@
 #include "setup/short_version.h"
 
-#include "platform/runtime_files.h"
+#include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "toolbox/dos/dos_strings.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 namespace {
 
@@ -25,3 +29,5 @@ void ReadShortVersion() {
   ShortVersion = Concat(release, level).view();
   platform::IoCheck(platform::CloseText(file), kVersionFile);
 }
+
+}  // namespace setup

@@ -1,7 +1,7 @@
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "signon/main_flow.h"
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  SignOnMain();
+  signon::SignOnMain();
 }

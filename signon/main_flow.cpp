@@ -1,6 +1,6 @@
 #include "signon/main_flow.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "signon/dialogue.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
@@ -8,6 +8,10 @@
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
+
+namespace signon {
+
+using namespace toolbox;
 
 PString<kConcatCapacity> MainProgramCommand() {
   return Concat("TAXORBIT ", UserId, MonochromeSwitch == 'M' ? " /M *" : " *");
@@ -39,3 +43,5 @@ void SignOnMain() {
   RunProgram(MainProgramCommand());
   Terminate(kSignOnExitCode);
 }
+
+}  // namespace signon

@@ -1,6 +1,8 @@
 #include "signon/pause.h"
 
-#include "platform/timer.h"
+#include "platform/timer/timer.h"
+
+namespace signon {
 
 void PauseTicks(Word ticks) {
   Word start = platform::BiosTickCount();
@@ -9,3 +11,5 @@ void PauseTicks(Word ticks) {
 }
 
 void PauseSeconds(Word n) { PauseTicks(static_cast<Word>(kTicksPerSecond * n)); }
+
+}  // namespace signon

@@ -1,6 +1,8 @@
 // What corvlan keeps for its whole run. Palette and VideoSegment belong to the screen toolbox.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
+
+namespace signon {
 
 // The command tail without its first character (normally the blank after the program name).
 extern PString<80> CommandLine;
@@ -12,3 +14,5 @@ extern PString<80> VersionLabel;
 extern bool SignedOn;
 // The accepted user's ID: always 8 characters, upper case, blank padded.
 extern PString<8> UserId;
+
+}  // namespace signon

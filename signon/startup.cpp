@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
+#include "platform/display/video.h"
 #include "signon/program_state.h"
 #include "toolbox/dos/dos_strings.h"
 #include "toolbox/dos/files.h"
@@ -13,6 +13,10 @@
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace signon {
+
+using namespace toolbox;
 
 platform::TextFile VersionFile;
 
@@ -102,3 +106,5 @@ void ExitAfterKey() {
 }
 
 bool KeyWaiting() { return platform::DosInputStatus(); }
+
+}  // namespace signon

@@ -1,8 +1,10 @@
 // Start-up of corvlan: its command line, colours, version label, the .\SYS directory, the title
 // screen, and the two ways it ends on its own account.
 #pragma once
-#include "platform/runtime_files.h"
+#include "platform/runtime/files.h"
 #include "platform/types.h"
+
+namespace signon {
 
 // Every ending of corvlan's own.
 constexpr Byte kSignOnExitCode = 99;
@@ -25,3 +27,5 @@ void DrawSignOnScreen();
 [[noreturn]] void ExitAfterKey();
 // DOS standard input status: a character is waiting.
 bool KeyWaiting();
+
+}  // namespace signon

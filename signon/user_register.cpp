@@ -4,13 +4,17 @@
 #include <array>
 #include <cstring>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "signon/pause.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "toolbox/dos/dos_strings.h"
 #include "toolbox/dos/files.h"
 #include "toolbox/screen/screen_output.h"
+
+namespace signon {
+
+using namespace toolbox;
 
 platform::RecordFile UserRegister;
 UserRecord WorkingRecord;
@@ -140,3 +144,5 @@ void SaveUserRecord(bool takeLock) {
   if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
   ReleaseRegisterLock();
 }
+
+}  // namespace signon

@@ -2,9 +2,11 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pstring.h"
-#include "platform/runtime_files.h"
+#include "platform/runtime/pstring.h"
+#include "platform/runtime/files.h"
 #include "platform/types.h"
+
+namespace signon {
 
 // One user in the register, byte for byte as the main program reads it.
 #pragma pack(push, 1)
@@ -50,3 +52,5 @@ bool FindUser();
 // Writes the working record at RecordNumber with its active flag set, makes the in-use marker and
 // releases the lock; takes the lock first when asked. A failure ends the run.
 void SaveUserRecord(bool takeLock);
+
+}  // namespace signon

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/launcher_palette.h"
 #include "setup/launcher_state.h"
+
+namespace setup {
 
 namespace {
 
@@ -104,3 +106,5 @@ TEST_F(InstallQuestions, NothingIsAskedWithACommandLine) {
 }
 
 }  // namespace
+
+}  // namespace setup

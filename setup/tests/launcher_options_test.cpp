@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/command_tail.h"
 #include "setup/launcher_state.h"
+
+namespace setup {
 
 namespace {
 
@@ -122,3 +124,5 @@ TEST(GetCommandTail, KeepsTheTailAsDosStoredItUpToTheSize) {
 }
 
 }  // namespace
+
+}  // namespace setup

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/critical_error.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "platform/dos/critical_error.h"
 #include "setup/tests/product_directory.h"
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/popup_windows.h"
+
+namespace setup {
+
+using namespace toolbox;
 
 namespace {
 
@@ -178,3 +182,5 @@ TEST_F(Launcher, AMarkerThatCannotBeWrittenStopsItBeforeTheRename) {
 }
 
 }  // namespace
+
+}  // namespace setup

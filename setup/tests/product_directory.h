@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
+
+namespace setup {
 
 class ProductDirectory : public TempDir {
  public:
@@ -26,3 +28,5 @@ class ProductDirectory : public TempDir {
     return files;
   }
 };
+
+}  // namespace setup

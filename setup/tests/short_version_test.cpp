@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/launcher_state.h"
 #include "setup/tests/product_directory.h"
+
+namespace setup {
 
 namespace {
 
@@ -46,3 +48,5 @@ TEST(ReadShortVersion, AMissingFileEndsWithTheFileErrorReport) {
 }
 
 }  // namespace
+
+}  // namespace setup

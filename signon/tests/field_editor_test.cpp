@@ -5,17 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/tests/keys.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 namespace {
 
 namespace headless = platform::headless;
-using signon_test::Keys;
-using KeyPress = headless::KeyPress;
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;
@@ -125,3 +127,5 @@ TEST(FieldEditorColours, TheFieldIsInTheEditingColourWhileBeingEdited) {
 }
 
 }  // namespace
+
+}  // namespace signon

@@ -1,6 +1,8 @@
 #include "toolbox/criterr/abort_point.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
+
+namespace toolbox {
 
 AbortAction AbortPoint = nullptr;
 
@@ -11,3 +13,5 @@ void ResumeAtAbortPoint() {
   // An abort point ends the program; should it come back, DOS must still not see the service go on.
   platform::DosExit(0);
 }
+
+}  // namespace toolbox

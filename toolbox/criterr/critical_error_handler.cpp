@@ -1,11 +1,13 @@
 #include "toolbox/criterr/critical_error_handler.h"
 
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/display/video.h"
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/message_lines.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace toolbox {
 
 namespace {
 
@@ -42,3 +44,5 @@ Byte CriticalErrorHandler(const platform::CriticalErrorCall& call) {
   if (answer == 'A') ResumeAtAbortPoint();
   return kRetry;
 }
+
+}  // namespace toolbox

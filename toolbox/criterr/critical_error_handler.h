@@ -1,6 +1,8 @@
 // The launcher's DOS critical-error handler: a box headed "ERROR" that offers Abort or Retry.
 #pragma once
-#include "platform/critical_error.h"
+#include "platform/dos/critical_error.h"
+
+namespace toolbox {
 
 // The answer that asks DOS to repeat the failing operation.
 constexpr Byte kRetry = 1;
@@ -10,3 +12,5 @@ void InstallCriticalErrorHandler();
 // Shows the box over whatever is on the screen, waits for A or R and puts the screen back. Returns
 // kRetry on R; on A it does not return but resumes at AbortPoint.
 Byte CriticalErrorHandler(const platform::CriticalErrorCall& call);
+
+}  // namespace toolbox

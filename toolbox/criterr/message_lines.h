@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
-#include "platform/critical_error.h"
+#include "platform/dos/critical_error.h"
+
+namespace toolbox {
 
 // The error code the texts are taken for: the low byte of DI, a code above 15 taken as 12.
 Byte ShownErrorCode(const platform::CriticalErrorCall& call);
@@ -10,3 +12,5 @@ Byte ShownErrorCode(const platform::CriticalErrorCall& call);
 // fills the box's inside from column 21 to 58: padded with blanks, or cut there.
 std::string MessageLine1(const platform::CriticalErrorCall& call);
 std::string MessageLine2(const platform::CriticalErrorCall& call);
+
+}  // namespace toolbox

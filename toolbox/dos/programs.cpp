@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/process/process.h"
+
+namespace toolbox {
 
 // An empty argument text after the space is no argument at all, as an empty DOS command tail is.
 Status RunProgram(std::string_view commandLine) {
@@ -16,3 +18,5 @@ Status RunProgram(std::string_view commandLine) {
 void Terminate(Byte exitCode) { platform::DosExit(exitCode); }
 
 void TerminateNormally() { Terminate(0); }
+
+}  // namespace toolbox

@@ -1,8 +1,10 @@
 #include "toolbox/screen/keyboard_input.h"
 
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
 #include "toolbox/screen/key_mapping.h"
+
+namespace toolbox {
 
 KeyCode ReadKey() {
   KeyWord word = platform::BiosReadKey();
@@ -26,3 +28,5 @@ void ConsoleOut(Byte character) {
 Byte UpCaseChar(Byte character) {
   return character >= 'a' && character <= 'z' ? static_cast<Byte>(character - 32) : character;
 }
+
+}  // namespace toolbox

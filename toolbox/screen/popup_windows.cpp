@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace toolbox {
 
 Word WindowLevel = 0;
 std::array<WindowRecord, kMaxWindows> WindowTable{};
@@ -117,3 +119,5 @@ void Err_Handler() {
   platform::ConsoleWrite("Executing Err_Handler");
   platform::DosBufferedInput(kErrorLineLength);
 }
+
+}  // namespace toolbox

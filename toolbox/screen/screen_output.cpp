@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace toolbox {
 
 namespace {
 
@@ -77,3 +79,5 @@ void HideCursor() { platform::BiosSetCursorType(kHiddenCursor); }
 void ShowCursor() {
   platform::BiosSetCursorType(platform::BiosVideoMode() == kMonochromeMode ? kMonoUnderline : kColourUnderline);
 }
+
+}  // namespace toolbox

@@ -1,6 +1,10 @@
 #include "toolbox/screen/screen_state.h"
 
-#include "platform/video.h"
+#include "platform/display/video.h"
+
+namespace toolbox {
 
 Word VideoSegment = platform::kColourSegment;
 std::array<Attribute, 16> Palette{};
+
+}  // namespace toolbox

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
+#include "platform/display/video.h"
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace toolbox {
 
 namespace {
 
@@ -127,3 +129,5 @@ TEST_F(CriticalErrorBox, AbortPutsTheScreenBackAndResumesAtTheAbortPoint) {
 }
 
 }  // namespace
+
+}  // namespace toolbox

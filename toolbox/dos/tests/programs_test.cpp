@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
+
+namespace toolbox {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
@@ -60,3 +62,5 @@ TEST_F(Programs, TerminateEndsWithTheExitCode) {
   EXPECT_EQ(outcome.end, End::Exited);
   EXPECT_EQ(outcome.exitCode, 0);
 }
+
+}  // namespace toolbox

@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
+
+namespace toolbox {
 
 namespace headless = platform::headless;
 
@@ -68,3 +70,5 @@ TEST(UpCaseChar, OnlyLowerCaseLettersChange) {
     EXPECT_EQ(UpCaseChar(static_cast<Byte>(c)), expected) << c;
   }
 }
+
+}  // namespace toolbox

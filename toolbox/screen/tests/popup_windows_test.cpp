@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "screen_fixture.h"
+
+namespace toolbox {
 
 namespace headless = platform::headless;
 using headless::RowText;
@@ -183,3 +185,5 @@ TEST_F(PopupWindows, ScreenRegionsArePackedRowByRow) {
   EXPECT_EQ(Attr(2, 5), 0);
   EXPECT_EQ(Attr(1, 1), 0);
 }
+
+}  // namespace toolbox

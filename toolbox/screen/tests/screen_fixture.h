@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/video.h"
+#include "tests/support/headless.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/screen_state.h"
+
+namespace toolbox {
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -48,3 +50,5 @@ class ScreenTest : public ::testing::Test {
     }
   }
 };
+
+}  // namespace toolbox
