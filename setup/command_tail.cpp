@@ -14,6 +14,8 @@ void GetCommandTail(VarString destination, std::size_t size) {
   if (n > 1) destination.Assign(tail.substr(0, n - 1));
 }
 
+std::size_t CommandTailLength() { return platform::CommandTail().size(); }
+
 void NextToken(VarString source, VarString destination, std::size_t limit) {
   std::string_view rest = source.view();
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
