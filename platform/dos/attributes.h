@@ -2,6 +2,7 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,10 +10,26 @@
 
 namespace platform::dos {
 
-// The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a regular file
-// without owner write permission, 02h a name starting with '.', and hidden or system as the
-// user.DOSATTRIB extended attribute of file servers gives them. Entries that are neither files nor
-// directories count as system entries.
+// The DOS attribute bits a file server keeps for a file in its user.DOSATTRIB extended attribute,
+// in either of the forms it is written in: the text "0x" and hex digits (older servers), or Samba's
+// binary record (its attribute text, often empty, then a version and that version's fields, the
+// attribute word among them). Empty when the value is neither.
+std::optional<Byte> KeptAttributes(std::string_view value);
+// The value with its read-only bit set or cleared and everything else kept; empty when the value
+// is of neither form.
+std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnly);
+
+// A regular file that DOS counts as read-only: without owner write permission, or read-only as
+// the file server keeps it.
+bool ReadOnlyFile(const std::string& hostPath, const struct stat& info);
+// The same for an open descriptor.
+bool ReadOnlyDescriptor(int descriptor, const struct stat& info);
+// Sets the read-only bit the file server keeps, where it keeps one; fails only on a host error.
+Status SetKeptReadOnly(const std::string& hostPath, bool readOnly);
+
+// The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a read-only
+// file (above), 02h a name starting with '.', and hidden or system as the file server keeps them.
+// Entries that are neither files nor directories count as system entries.
 Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const struct stat& info);
 
 }  // namespace platform::dos

@@ -46,12 +46,10 @@ Status Register(int descriptor, Byte drive, bool reading, bool writing, Handle& 
   return kOk;
 }
 
-bool ReadOnlyFile(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
-
 // Why an existing entry may not be opened as a file (for writing, when `writing`), or kOk.
-Status RefuseAsFile(const struct stat& info, bool writing) {
+Status RefuseAsFile(const struct stat& info, bool writing, bool readOnly) {
   if (!S_ISREG(info.st_mode)) return kAccessDenied;
-  if (writing && ReadOnlyFile(info)) return kAccessDenied;
+  if (writing && readOnly) return kAccessDenied;
   return kOk;
 }
 
@@ -62,12 +60,15 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
     descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
     return descriptor < 0 ? LastHostError(writing) : Status{kOk};
   }
-  if (const Status refused = RefuseAsFile(entry.info, writing); refused != kOk) return refused;
+  const bool readOnly = writing && ReadOnlyFile(entry.path, entry.info);
+  if (const Status refused = RefuseAsFile(entry.info, writing, readOnly); refused != kOk) return refused;
   descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (descriptor < 0) return DosErrorFromHost(errno, writing);
   if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
-  Status status = fstat(descriptor, &info) == 0 ? RefuseAsFile(info, writing) : DosErrorFromHost(errno, writing);
+  Status status = fstat(descriptor, &info) == 0
+                      ? RefuseAsFile(info, writing, ReadOnlyDescriptor(descriptor, info))
+                      : DosErrorFromHost(errno, writing);
   if (status != kOk) {
     close(descriptor);
     descriptor = -1;
@@ -137,7 +138,10 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
-      if (const Status refused = RefuseAsFile(target.info, true); refused != kOk) return refused;
+      if (const Status refused = RefuseAsFile(target.info, true, ReadOnlyFile(target.path, target.info));
+          refused != kOk) {
+        return refused;
+      }
       if (rename(source.path.c_str(), target.path.c_str()) != 0) return LastHostError(true);
     } else if (renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0) {
       // EINVAL: a file system without the flag, where only the look-up above keeps `to` safe
@@ -246,7 +250,9 @@ Status Delete(const char* path) {
     HostEntry entry;
     if (const Status status = ResolveEntry(path, entry, true); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
-    if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.info)) return kAccessDenied;
+    if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.path, entry.info)) {
+      return kAccessDenied;
+    }
     if (unlink(entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
     NoteRemoved(entry.directory, entry.name);
     return kOk;
@@ -293,10 +299,12 @@ Status SetAttributes(const char* path, Word attributes) {
     if (!entry.exists) return kFileNotFound;
     if (entry.nullDevice) return kAccessDenied;
     if (!S_ISREG(entry.info.st_mode)) return kOk;  // read-only means nothing for a directory
+    const bool readOnly = (attributes & kReadOnly) != 0;
     const mode_t mode = entry.info.st_mode & 07777;
-    const mode_t wanted = (attributes & kReadOnly) != 0 ? (mode & ~0222) : (mode | WriteBitsAllowed());
-    if (wanted == mode || chmod(entry.path.c_str(), wanted) == 0) return kOk;
-    return DosErrorFromHost(errno, true);
+    const mode_t wanted = readOnly ? (mode & ~0222) : (mode | WriteBitsAllowed());
+    if (wanted != mode && chmod(entry.path.c_str(), wanted) != 0) return DosErrorFromHost(errno, true);
+    // A file server's own record of the bit says the same.
+    return SetKeptReadOnly(entry.path, readOnly);
   });
 }
 
