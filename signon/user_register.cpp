@@ -19,13 +19,12 @@ using namespace toolbox;
 platform::RecordFile UserRegister;
 UserRecord WorkingRecord;
 DWord RecordNumber = 0;
-bool RegisterLockHeld = false;
 
 namespace {
 
 constexpr Byte kRegisterFileMode = platform::dos::kDenyNone | platform::dos::kAccessReadWrite;
-constexpr int kLockAttempts = 11;
-constexpr int kLockMessageAttempt = 5;
+// Saves whose record another workstation's write took the place of, before the run gives up.
+constexpr int kSaveAttempts = 5;
 // The search reads this many records at a time.
 constexpr std::size_t kBlockRecords = 1260;
 
@@ -35,6 +34,23 @@ std::array<UserRecord, kBlockRecords> SearchBlock;
   if (UserRegister.open) platform::CloseRecords(UserRegister);
   ReleaseRegisterLock();
   ExitAfterKey();
+}
+
+// The whole records of the register as it is now; false when there is none.
+bool RecordCount(DWord& count) {
+  DirEntry entry;
+  if (FindFirstEntry(kUserRegisterPath, platform::dos::kArchive, entry) != 0) return false;
+  count = entry.size / DWord{sizeof(UserRecord)};
+  return true;
+}
+
+// Record n of the register, read on its own.
+bool ReadOneRecord(DWord n, UserRecord& record) {
+  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) return false;
+  Status status = platform::SeekRecord(UserRegister, n - 1);
+  if (status == 0) status = platform::ReadRecord(UserRegister, &record);
+  platform::CloseRecords(UserRegister);
+  return status == 0;
 }
 
 bool SameId(const UserRecord& record) {
@@ -88,27 +104,6 @@ PString<132> InUseMarker() {
   return Concat(".\\", id, "\\INUSE.LOK");
 }
 
-bool TakeRegisterLock() {
-  for (int attempt = 1; attempt <= kLockAttempts; ++attempt) {
-    bool taken = CreateExclusive(kRegisterLockPath);
-    if (taken) {
-      RegisterLockHeld = true;
-      return true;
-    }
-    PauseSeconds(1);
-    if (attempt == kLockMessageAttempt) {
-      ClearSpan(23, 2, 75);
-      WriteAt(23, 2, "The user lock file USERLOK.LOK cannot be created.");
-    }
-  }
-  return false;
-}
-
-void ReleaseRegisterLock() {
-  DeleteMatching(kRegisterLockPath);
-  RegisterLockHeld = false;
-}
-
 bool FindUser() {
   std::memset(&WorkingRecord, ' ', sizeof WorkingRecord);
   DirEntry entry;
@@ -125,8 +120,24 @@ bool FindUser() {
   return found;
 }
 
-void SaveUserRecord(bool takeLock) {
-  if (takeLock && !TakeRegisterLock()) ExitAfterKey();
+namespace {
+
+// RecordNumber checked against the register as it is now: the place found for the user must still
+// be the user's, or the next one after the last record. Otherwise another workstation has written
+// there (or made the register that was missing) since the search, and the user is looked for again:
+// found, that record is taken; not found, the user goes after the last record.
+void PlaceRecord() {
+  DWord count = 0;
+  if (!RecordCount(count)) return;
+  UserRecord stored;
+  if (RecordNumber >= 1 && RecordNumber <= count && ReadOneRecord(RecordNumber, stored) && SameId(stored)) return;
+  if (RecordNumber == count + 1) return;
+  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
+  if (!SearchRecords(count)) RecordNumber = count + 1;
+  platform::CloseRecords(UserRegister);
+}
+
+void WriteWorkingRecord() {
   Status status;
   if (RecordNumber == 0) {
     RecordNumber = 1;
@@ -142,7 +153,34 @@ void SaveUserRecord(bool takeLock) {
   if (status == 0) status = platform::WriteRecord(UserRegister, &WorkingRecord);
   if (status != 0) RegisterFailure();
   if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
-  ReleaseRegisterLock();
+}
+
+bool RecordInPlace() {
+  UserRecord stored;
+  return ReadOneRecord(RecordNumber, stored) && std::memcmp(&stored, &WorkingRecord, sizeof stored) == 0;
+}
+
+}  // namespace
+
+void SaveUserRecord(bool takeLock) {
+  for (int attempt = 1;; ++attempt) {
+    if (takeLock && !TakeRegisterLock()) ExitAfterKey();
+    // A save that has to be made again takes the lock anew.
+    takeLock = true;
+    bool kept = false;
+    if (RegisterLockStillOurs()) {
+      PlaceRecord();
+      WriteWorkingRecord();
+      kept = RecordInPlace() && RegisterLockStillOurs();
+    }
+    ReleaseRegisterLock();
+    if (kept) return;
+    if (attempt == kSaveAttempts) {
+      ClearSpan(23, 2, 75);
+      WriteAt(23, 2, "Another workstation changed the register at the same time: sign on again.");
+      ExitAfterKey();
+    }
+  }
 }
 
 }  // namespace signon

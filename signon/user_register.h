@@ -1,10 +1,12 @@
-// The user register .\SYS\UserID.Fil, its lock .\SYS\UserLock.Lok and the users' in-use markers.
+// The user register .\SYS\UserID.Fil and the users' in-use markers; the register's lock is in
+// register_lock.h.
 #pragma once
 #include <string_view>
 
 #include "platform/runtime/pstring.h"
 #include "platform/runtime/files.h"
 #include "platform/types.h"
+#include "signon/register_lock.h"
 
 namespace signon {
 
@@ -24,7 +26,6 @@ struct UserRecord {
 static_assert(sizeof(UserRecord) == 52);
 
 inline constexpr const char* kUserRegisterPath = ".\\SYS\\UserID.Fil";
-inline constexpr const char* kRegisterLockPath = ".\\SYS\\UserLock.Lok";
 
 // The register's file variable; records of 52 bytes, opened read/write deny none.
 extern platform::RecordFile UserRegister;
@@ -33,8 +34,6 @@ extern UserRecord WorkingRecord;
 // The working record's number in the register (from 1); the record count + 1 for a user not found;
 // 0 when the register did not exist at the last search.
 extern DWord RecordNumber;
-// True from the moment this run created the register lock until it deletes it again.
-extern bool RegisterLockHeld;
 
 void SetRecordId(UserRecord& record, std::string_view id);
 void SetRecordName(UserRecord& record, std::string_view name);
@@ -44,13 +43,13 @@ std::string_view RecordName(const UserRecord& record);
 // ".\" + UserId without its blanks + "\INUSE.LOK".
 PString<132> InUseMarker();
 
-// Up to 11 attempts, a second apart, to create the lock file; the message on row 23 after the fifth.
-bool TakeRegisterLock();
-void ReleaseRegisterLock();
 // Searches the register for UserId; the caller holds the lock. A failure ends the run.
 bool FindUser();
 // Writes the working record at RecordNumber with its active flag set, makes the in-use marker and
-// releases the lock; takes the lock first when asked. A failure ends the run.
+// releases the lock; takes the lock first when asked. The record is read back before the lock goes:
+// when another workstation's write has taken its place (on a share whose create-new is not
+// exclusive, two runs can hold the lock at once), or the lock is no longer this run's, the record
+// is placed again under a lock taken anew. A failure ends the run.
 void SaveUserRecord(bool takeLock);
 
 }  // namespace signon

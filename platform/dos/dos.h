@@ -96,6 +96,10 @@ std::string HostPath(const char* path);
 // component found case-blind as everywhere else; a component not there keeps its spelling.
 std::string HostPathIn(const std::string& hostDirectory, const std::string& dosName);
 
+// The date and the time of day (2Ah, 2Ch), local time.
+void GetDate(Word& year, Byte& month, Byte& day);
+void GetTime(Byte& hour, Byte& minute, Byte& second);
+
 // Memory blocks, in paragraphs of 16 bytes.
 Status AllocateMemory(Word paragraphs, Word& segment);  // 48h
 Status FreeMemory(Word segment);                         // 49h

@@ -31,6 +31,22 @@ std::optional<std::string> Environment(std::string_view name);
 // happens; end of input then ends the program with exit code 1.
 void SetHangUpHandler(void (*handler)());
 
+// Who runs a program, as a record that other runs (on this machine or on other workstations of a
+// shared directory) read back: the workstation's name, this machine's identity together with its
+// process numbering, the boot, the process id and when it started within that boot.
+struct ProcessIdentity {
+  std::string workstation;
+  std::string machine;
+  std::string boot;
+  long process = 0;
+  unsigned long long started = 0;
+};
+ProcessIdentity ThisProcess();
+// Gone: a process of this machine that has ended (or one of an earlier boot of it). Running: it
+// still runs. Unknown: another machine's, or this machine cannot name itself.
+enum class ProcessState { Running, Gone, Unknown };
+ProcessState StateOf(const ProcessIdentity& process);
+
 // INT 21h function 4Ch: flushes the screen, restores the terminal, ends with the exit code.
 [[noreturn]] void DosExit(Byte exitCode);
 

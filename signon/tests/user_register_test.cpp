@@ -141,6 +141,54 @@ TEST_F(UserRegisterTest, ExistingMarkerStaysAsItIs) {
   EXPECT_EQ(ReadHostFile("JOE/INUSE.LOK"), "left by the first sign-on");
 }
 
+// On a share whose create-new is not exclusive, another workstation can hold the lock at the same
+// time and write the place this run found for its user: the save finds the user's place again.
+TEST_F(UserRegisterTest, APlaceWrittenByAnotherWorkstationSinceTheSearchIsFoundAgain) {
+  const std::string joe = RecordBytes("JOE", "JOE", 0), bob = RecordBytes("BOB", "BOB");
+  struct Case {
+    const char* what;
+    std::string before, meanwhile, after;
+    DWord place;
+  } cases[] = {
+      {"a user appended at the found place", joe, joe + bob, joe + bob + RecordBytes("ANN", "ANN"), 3},
+      {"the missing register made", "", bob, bob + RecordBytes("ANN", "ANN"), 2},
+      {"the same user added", "", bob + RecordBytes("ANN", "ANN ELSEWHERE", 0),
+       bob + RecordBytes("ANN", "ANN ELSEWHERE"), 2},
+  };
+  for (const Case& c : cases) {
+    fs::remove(RegisterPath());
+    if (!c.before.empty()) SetRegister(c.before);
+    EXPECT_FALSE(Find("ANN")) << c.what;
+    SetRegister(c.meanwhile);
+    Add("ANN");
+    EXPECT_EQ(Register(), c.after) << c.what;
+    EXPECT_EQ(RecordNumber, c.place) << c.what;
+  }
+}
+
+// The lock file no longer holds what this run wrote: another run holds it, so nothing is written
+// and the other's lock stays; the save waits for the lock anew and here gives up.
+TEST_F(UserRegisterTest, NothingIsWrittenUnderALockThatIsNoLongerThisRuns) {
+  SetRegister(RecordBytes("JOE", "JOE"));
+  UserId = "ANN     ";
+  SetRecordId(WorkingRecord, UserId);
+  SetRecordName(WorkingRecord, "ANN" + std::string(27, ' '));
+  const std::string other = "signon workstation=WS2 process=1 since=2024-12-23T12:34:56 machine=elsewhere "
+                            "boot=b started=1 take=1\r\n";
+  headless::Type(Keys({"x"}));
+  headless::Outcome outcome = headless::Run([&] {
+    ASSERT_TRUE(TakeRegisterLock());
+    ASSERT_FALSE(FindUser());
+    WriteHostFile(LockPath(), other);
+    SaveUserRecord(false);
+    ADD_FAILURE() << "SaveUserRecord came back";
+  });
+  EXPECT_EQ(outcome.exitCode, 99);
+  EXPECT_EQ(Register(), RecordBytes("JOE", "JOE"));
+  EXPECT_EQ(ReadHostFile(LockPath()), other);
+  EXPECT_FALSE(RegisterLockHeld);
+}
+
 TEST_F(UserRegisterTest, RegisterThatCannotBeCreatedReleasesTheLockAndEndsAfterAKey) {
   // A directory in the register's place: the search sees no register, the create fails.
   fs::create_directory(dir_ / "SYS" / "USERID.FIL");
