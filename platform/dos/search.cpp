@@ -3,6 +3,7 @@
 // nothing of it. The record's first 21 bytes name the search and its position, so two records
 // carry two searches that do not disturb each other.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,6 +38,22 @@ struct Search {
   DWord id;
   std::vector<FoundEntry> entries;
 };
+
+// The entry's details as its file system has them now, as DOS's find first asks a file server:
+// a network file system's client may otherwise answer from what it saw a moment ago (a FUSE mount
+// for a second by default), and a register whose size is old puts a new user over another's.
+int FreshDetails(const std::string& path, struct stat& info) {
+  struct statx fresh {};
+  if (statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME,
+            &fresh) != 0) {
+    return errno == ENOSYS ? stat(path.c_str(), &info) : -1;
+  }
+  info = {};
+  info.st_mode = fresh.stx_mode;
+  info.st_size = static_cast<off_t>(fresh.stx_size);
+  info.st_mtime = fresh.stx_mtime.tv_sec;
+  return 0;
+}
 
 // Searches that may still be continued, oldest first. One ends when find next runs out, when its
 // record starts a new search, or when kLiveSearches newer ones have started (DOS programs abandon
@@ -120,7 +137,7 @@ Status TakeEntries(const std::string& directory, const std::string& pattern, Wor
   for (auto& [name, hostName] : visible) {
     const std::string path = JoinHostPath(directory, hostName);
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    if (FreshDetails(path, info) != 0) {
       if (errno == ENOENT) continue;  // gone since the listing, or a link to nothing
       return DosErrorFromHost(errno, false);
     }
