@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/timer/timer.h"
 #include "signon/pause.h"
+#include "signon/startup.h"
 #include "toolbox/screen/screen_output.h"
 
 namespace signon {
@@ -25,8 +26,8 @@ namespace {
 // which the message comes, after the fifth of them.
 constexpr Word kWaitTicks = 11 * kTicksPerSecond;
 constexpr Word kMessageTicks = 5 * kTicksPerSecond;
-constexpr int kMessageRow = 23;
 constexpr int kHolderRow = 21;
+constexpr std::size_t kHolderLineWidth = 72;
 // A lock file written by this program is one short line; longer ones are not of its making.
 constexpr std::size_t kLongestHolderText = 512;
 constexpr const char* kHolderMark = "signon";
@@ -161,28 +162,27 @@ bool TakeOverStale(const std::string& stale) {
   return deleted;
 }
 
-void ShowMessage(int row, std::string_view text) {
-  const int column = row == kMessageRow ? 2 : 4;
-  const int width = row == kMessageRow ? 75 : 72;
-  ClearSpan(row, column, width);
-  WriteAt(row, column, text.substr(0, static_cast<std::size_t>(width)));
+// The line above the message row, inside the menu's frame.
+void ShowHolderLine(std::string_view text) {
+  ClearSpan(kHolderRow, 4, kHolderLineWidth);
+  WriteAt(kHolderRow, 4, text.substr(0, kHolderLineWidth));
 }
 
 // Who holds the lock and what to do about it, when the wait gives up.
 void ShowHolder(const std::string& text) {
   const std::optional<LockHolder> holder = ReadHolderText(text);
   if (!holder) {
-    ShowMessage(kHolderRow, "Held by a sign-on that does not name itself.");
+    ShowHolderLine("Held by a sign-on that does not name itself.");
   } else {
     const bool running = platform::StateOf(holder->process) == platform::ProcessState::Running;
     const std::string rest = ", process " + std::to_string(holder->process.process) +
                              (running ? " (running)" : "") + ", since " + holder->since + ".";
     // The workstation's name gives way where the line is too long.
-    std::string workstation = holder->process.workstation;
-    workstation.resize(std::min<std::size_t>(workstation.size(), 72 - 8 - rest.size()));
-    ShowMessage(kHolderRow, "Held by " + workstation + rest);
+    const std::string start = "Held by ";
+    const std::size_t room = kHolderLineWidth - std::min(kHolderLineWidth, start.size() + rest.size());
+    ShowHolderLine(start + holder->process.workstation.substr(0, room) + rest);
   }
-  ShowMessage(kMessageRow, std::string("Delete ") + kRegisterLockShown + " if that sign-on is no longer running.");
+  ShowMessage(std::string("Delete ") + kRegisterLockShown + " if that sign-on is no longer running.");
 }
 
 }  // namespace
@@ -246,16 +246,16 @@ bool TakeRegisterLock() {
       const std::optional<LockHolder> holder = ReadHolderText(found);
       if (holder && Stale(*holder) && TakeOverStale(found)) continue;
     } else if (outcome == Attempt::Unreachable) {
-      ShowMessage(kMessageRow, "The product directory cannot be reached: its server or the network is down.");
+      ShowMessage("The product directory cannot be reached: its server or the network is down.");
     } else {
-      ShowMessage(kMessageRow, "The user lock file USERLOK.LOK cannot be created.");
+      ShowMessage("The user lock file USERLOK.LOK cannot be created.");
     }
     const Word elapsed = static_cast<Word>(platform::BiosTickCount() - start);
     if (elapsed >= kWaitTicks) break;
     PauseTicks(std::min<Word>(RetryPause(attempt), static_cast<Word>(kWaitTicks - elapsed)));
     if (outcome == Attempt::Held && !heldShown &&
         static_cast<Word>(platform::BiosTickCount() - start) >= kMessageTicks) {
-      ShowMessage(kMessageRow, "The user lock file USERLOK.LOK cannot be created.");
+      ShowMessage("The user lock file USERLOK.LOK cannot be created.");
       heldShown = true;
     }
   }

@@ -80,8 +80,12 @@ void ReadVersionFile() {
 
 void EnsureSysDirectory() {
   DirEntry entry;
-  if (FindFirstEntry(".\\SYS", platform::dos::kDirectory, entry) != 0)
-    platform::RunCommandProcessor("MD .\\SYS");
+  if (FindFirstEntry(".\\SYS", platform::dos::kDirectory, entry) == 0) return;
+  if (platform::RunCommandProcessor("MD .\\SYS") == 0) return;
+  ClearScreen();
+  DrawSignOnScreen();
+  ShowMessage("The command processor COMMAND.COM cannot be found: see COMSPEC and PATH.");
+  ExitAfterKey();
 }
 
 void DrawSignOnScreen() {
@@ -91,6 +95,11 @@ void DrawSignOnScreen() {
   DrawDoubleSideBox(2, 2, 76, 21, 2);
   WriteCentred(3, "Network Main Menu", 3);
   WriteMarked(23, 3, "<F3> Exit");
+}
+
+void ShowMessage(std::string_view text) {
+  ClearSpan(23, 2, 75);
+  WriteAt(23, 2, text.substr(0, 75));
 }
 
 void ExitSignOn() {

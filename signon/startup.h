@@ -1,6 +1,8 @@
 // Start-up of corvlan: its command line, colours, version label, the .\SYS directory, the title
 // screen, and the two ways it ends on its own account.
 #pragma once
+#include <string_view>
+
 #include "platform/runtime/files.h"
 #include "platform/types.h"
 
@@ -19,8 +21,12 @@ void DecideMonochromeSwitch();
 void SelectColourSet();
 // VersionLabel from lines 2 and 3 of BLG.VER; "X" when it cannot be opened.
 void ReadVersionFile();
+// Makes .\SYS with MD when it is missing; without a command processor to run MD, says so on the
+// sign-on screen and ends after a key.
 void EnsureSysDirectory();
 void DrawSignOnScreen();
+// A message on the sign-on screen's row 23, in place of whatever was there.
+void ShowMessage(std::string_view text);
 // The user left: clear screen, cursor back, exit code 99.
 [[noreturn]] void ExitSignOn();
 // After a register failure: the message stays until a key is waiting, then exit code 99.

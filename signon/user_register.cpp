@@ -176,8 +176,7 @@ void SaveUserRecord(bool takeLock) {
     ReleaseRegisterLock();
     if (kept) return;
     if (attempt == kSaveAttempts) {
-      ClearSpan(23, 2, 75);
-      WriteAt(23, 2, "Another workstation changed the register at the same time: sign on again.");
+      ShowMessage("Another workstation changed the register at the same time: sign on again.");
       ExitAfterKey();
     }
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
@@ -20,13 +21,25 @@ bool IsProgramFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// COMSPEC when it can be started; otherwise the first command.com along PATH. Empty when neither.
+// The folder of the running program's own file.
+std::string OwnFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string own(path, static_cast<std::size_t>(length));
+  return own.substr(0, own.rfind('/') + 1);
+}
+
+// COMSPEC when it can be started; otherwise the first command.com along PATH; otherwise the one
+// beside the running program's own file, as a site keeps it. Empty when none.
 std::string CommandProcessor() {
   if (std::optional<std::string> comspec = Environment("COMSPEC");
       comspec && IsProgramFile(*comspec) && access(comspec->c_str(), X_OK) == 0) {
     return *comspec;
   }
-  for (const std::string& directory : program_search::PathDirectories(Environment("PATH").value_or(""))) {
+  std::vector<std::string> folders = program_search::PathDirectories(Environment("PATH").value_or(""));
+  if (const std::string own = OwnFolder(); !own.empty()) folders.push_back(own);
+  for (const std::string& directory : folders) {
     std::string hostPath = dos::HostPathIn(directory, "command.com");
     if (IsProgramFile(hostPath)) return hostPath;
   }
@@ -35,9 +48,11 @@ std::string CommandProcessor() {
 
 }  // namespace
 
-void RunCommandProcessor(std::string_view commandText) {
+bool CommandProcessorFound() { return !CommandProcessor().empty(); }
+
+Status RunCommandProcessor(std::string_view commandText) {
   std::string program = CommandProcessor();
-  if (program.empty()) return;
+  if (program.empty()) return dos::kFileNotFound;
   // Everything the child needs is made before the fork: it only calls execve and _exit.
   std::string option = "/c", text(commandText);
   std::vector<char*> argv{program.data(), option.data(), text.data(), nullptr};
@@ -53,6 +68,7 @@ void RunCommandProcessor(std::string_view commandText) {
     }
   }
   console::Current().Resume();
+  return dos::kOk;
 }
 
 }  // namespace platform

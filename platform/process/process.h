@@ -59,8 +59,11 @@ ProcessState StateOf(const ProcessIdentity& process);
 Status DosExec(std::string_view programName, const std::vector<std::string>& arguments);
 
 // The run time's system(): the program named by COMSPEC runs "/c" and the command text; when COMSPEC
-// is not set or cannot be started, "command.com" is looked for along PATH. Waits for it to end; the
-// outcome is not reported.
-void RunCommandProcessor(std::string_view commandText);
+// is not set or cannot be started, "command.com" is looked for along PATH, and then beside the
+// running program's own file. Waits for it to end; the command's outcome is not reported. Fails with
+// 2 (file not found) when there is no command processor to start.
+Status RunCommandProcessor(std::string_view commandText);
+// True when RunCommandProcessor has a command processor to start.
+bool CommandProcessorFound();
 
 }  // namespace platform

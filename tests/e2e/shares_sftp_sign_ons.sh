@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sign-ons at once through four workstations' SFTP mounts (caches off) of one product directory. The
-# same new user from eight workstations: one record, every run handed over.
+# Sign-ons at once through four workstations' SFTP mounts (caches off) of one product directory: the
+# same new user from eight workstations is one record; 32 and then 64 sign-ons, half of them new
+# users, half known ones, with four workstations of the DOS sign-on program among them, are all
+# handed over, each new user once in the register, and the DOS workstations get the lock too.
 set -uo pipefail
 source "$(dirname "$0")/lib/shares.sh"
 
@@ -20,4 +22,26 @@ for i in $(seq 8); do sign_on "${folders[$((i % 4))]}" NEW01 new; done
 wait_sign_ons
 check_register 1 0 || fail "the register after the same new user from eight workstations"
 [[ $handed == 8 ]] || fail "$handed of 8 sign-ons of the same new user handed over"
-echo "sign-ons through SFTP mounts: the same new user from eight workstations is one record"
+
+# round <count>: that many sign-ons at once, spread over the four mounts.
+round() {
+  local half=$(( $1 / 2 )) i start
+  fresh_site
+  known_users "$half"
+  for i in $(seq -f %02g 1 "$half"); do mkdir "$exported/NEW$i"; done
+  start=$(date +%s%N)
+  for i in $(seq -f %02g 1 "$half"); do
+    sign_on "${folders[$(( 10#$i % 4 ))]}" "NEW$i" new
+    sign_on "${folders[$(( (10#$i + 1) % 4 ))]}" "OLD$i" known
+  done
+  for i in 1 2 3 4; do dos_peer "${folders[$((i - 1))]}"; done
+  wait_sign_ons
+  wait_peers
+  echo "$1 sign-ons: $(( ($(date +%s%N) - start) / 1000000 )) ms, $failed without a hand-over, $served of 4 DOS workstations had the lock"
+  check_register "$half" "$half" || fail "the register after $1 sign-ons"
+  [[ $handed == "$1" ]] || fail "$handed of $1 sign-ons handed over"
+  [[ $served == 4 ]] || fail "$served of 4 DOS workstations had the lock"
+}
+round 32
+round 64
+echo "sign-ons through SFTP mounts: all handed over, register whole"

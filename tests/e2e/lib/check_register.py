@@ -1,6 +1,7 @@
 """The user register on the server's disk after many sign-ons at once, against the command tails the
 stand-in main program recorded: every record whole, the known users OLDnn in their places, each new
-user NEWnn at most once, every handed-over user in the register, no register lock left behind.
+user NEWnn at most once, every handed-over user in the register, nothing but the register left in
+SYS (no lock, nothing of a take-over).
 Prints what it found; exits 1 on any fault.
     check_register.py <site> <tails folder> <new users> <known users>"""
 import os
@@ -54,8 +55,12 @@ if twice:
     faults.append("in the register more than once: %s" % " ".join(twice))
 if missing:
     faults.append("handed over but not in the register: %s" % " ".join(missing))
-if sys_dir and dos_entry(sys_dir, "USERLOCK.LOK"):
-    faults.append("a register lock was left behind")
+# A FUSE client keeps a file deleted while open under a hidden name until it is closed: the lock,
+# read by one sign-on as another deletes it. The client, not the programs, takes it away.
+left = sorted(e for e in os.listdir(sys_dir)
+              if e.upper() != "USERID.FIL" and not e.startswith(".fuse_hidden")) if sys_dir else []
+if left:
+    faults.append("left behind in SYS: %s" % " ".join(left))
 
 print("%d handed over; register: %d records, %d of %d new users, handed over but missing: %d"
       % (len(handed), len(ids), len(set(new_in_register)), new_count, len(missing)))

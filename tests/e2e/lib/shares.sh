@@ -129,6 +129,13 @@ CONFIG
   wait_for "listening 445" || fail "smbd is not listening: $(tail -5 "$dir/log")"
 }
 
+# Every process of the SMB server ends: the share is lost.
+stop_smb_server() {
+  local main pid
+  main=$(cat "$work/smb/pid/smbd.pid")
+  for pid in $main $(pgrep -P "$main"); do kill -KILL "$pid" 2>/dev/null; done
+}
+
 # mount_smb <name>: a workstation's own smbnetfs mount (a configuration and a home of its own); the
 # path of the share on it goes to $share.
 mount_smb() {
@@ -161,13 +168,14 @@ place_recorder() {
   chmod +x "$1"
 }
 
-# known_users <count>: a register of that many users OLDnn as an earlier sign-on left them, with
-# their own folders, on the server's disk.
+# known_users <count>: a register of that many users OLDnn as an earlier sign-on left them (active
+# flag cleared), with their own folders, on the server's disk.
+source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 known_users() {
   local i
   mkdir -p "$exported/SYS"
   for i in $(seq -f %02g 1 "$1"); do
-    printf '\x08%-8s \x1e%-30s%8s \x00 ' "OLD$i" "KNOWN USER $i" ""
+    register_record "OLD$i" "KNOWN USER $i" 0
     mkdir -p "$exported/OLD$i"
   done > "$exported/SYS/UserID.Fil"
 }
@@ -195,6 +203,20 @@ wait_sign_ons() {
   pids=()
   ! grep -lE 'Sanitizer|runtime error' "$work/err"/* 2>/dev/null ||
     fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work/err"/* | head -40)"
+}
+
+# dos_peer <folder>: a workstation of the DOS sign-on program after the register lock, in the
+# background; wait_peers counts in $served those that had it.
+peers=()
+dos_peer() {
+  python3 "$BLG_SOURCE/tests/e2e/lib/dos_peer.py" "$1" &
+  peers+=($!)
+}
+wait_peers() {
+  local pid
+  served=0
+  for pid in "${peers[@]}"; do wait "$pid" && served=$((served + 1)); done
+  peers=()
 }
 
 # check_register <new count> <known count>: the register on the server's disk against the tails
