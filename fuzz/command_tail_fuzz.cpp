@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::Options options;
   if (size > 0) options.arguments = {argument};
   headless::Reset(options);
-  const std::string_view tail = platform::CommandTail();
+  const std::string_view tail = platform::DosCommandTail();
   Check(tail == (size > 0 ? " " + argument : std::string()));
 
   headless::Outcome outcome = headless::Run(setup::ReadLauncherOptions);
