@@ -6,7 +6,7 @@
 
 #include "import/console.h"
 #include "import/taxfeed.h"
-#include "platform/cstream.h"
+#include "platform/runtime/cstream.h"
 
 namespace import {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "import/taxfeed.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/process.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/child_process.h"
 
 namespace import {

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/headless.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
 #include "setup/launcher.h"
 #include "tests/support/child_process.h"
 #include "toolbox/dos/programs.h"

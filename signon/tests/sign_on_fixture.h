@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/user_register.h"

@@ -3,8 +3,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/pstring.h"
+#include "platform/dos/dos.h"
+#include "platform/runtime/pstring.h"
 #include "platform/types.h"
 
 namespace toolbox {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace toolbox {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "platform/process/process.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/child_process.h"
 #include "tools/command/commands.h"
 
