@@ -48,7 +48,9 @@ cat > "$site/TAXORBIT.EXE" <<SCRIPT
 #!/bin/sh
 stty -g > "$work/foreign.modes"
 trap 'echo TERM > "$work/foreign.signal"; exit 9' TERM
-echo "the foreign program runs"
+# It writes where the last screen left the cursor.
+printf '\r\nthe foreign program runs\r\n'
+
 read answer
 exit 7
 SCRIPT
@@ -75,7 +77,7 @@ shell_screen_back 9 "SIGTERM to the chain"
 cat > "$site/TAXORBIT.EXE" <<'SCRIPT'
 #!/bin/sh
 stty raw -echo
-printf '\033[?1h\033=\033[?25lthe foreign program runs raw'
+printf '\r\n\033[?1h\033=\033[?25lthe foreign program runs raw'
 exec sleep 600
 SCRIPT
 run_wrapped foreignkill "$site" ./CORVLAN.EXE

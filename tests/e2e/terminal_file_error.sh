@@ -8,6 +8,7 @@ source "$(dirname "$0")/lib/site.sh"
 source "$(dirname "$0")/lib/wrapper.sh"
 command -v perl >/dev/null || { echo "perl is not installed"; exit 77; }
 wrapped_path="$work/prefix/bin:/usr/bin:/bin"
+wrapped_errors=screen
 blank_cells="$(dirname "$0")/lib/blank_cells.pl"
 
 # report_after_questions <session>: the launcher's questions answered N and Y, with a directory where

@@ -18,7 +18,9 @@ type_ahead kept
 wait_for_text "Do you want to add a new user (Y or N)?"
 screen | grep -q "Enter User's ID............ JOE" || fail "the typed ID is not in the field"
 keys Escape
-shell_screen_back 99 "type-ahead kept"
+wait_for_text "Enter User's ID............ ........"
+keys Escape
+shell_screen_back 99 "type-ahead kept" joe  # the tty echoed what was typed ahead
 
 wrapped_env=""
 type_ahead dropped
@@ -26,5 +28,5 @@ wait_for_text "Enter User's ID"
 sleep 0.5
 screen | grep -q "Enter User's ID............ \.\.\.\.\.\.\.\." || fail "the keys typed ahead were not dropped"
 keys Escape
-shell_screen_back 99 "type-ahead dropped"
+shell_screen_back 99 "type-ahead dropped" joe
 echo "type-ahead: kept as typed with DONTCLRKEYBUF, dropped without"

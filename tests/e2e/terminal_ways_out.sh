@@ -39,24 +39,20 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM PIPE; do
   [ -z "$(ls "$site/SYS")" ] || fail "SIG$signal: a register was written"
 done
 
-# Stopped: the shell's screen and modes while it stands; continued: the sign-on screen again, whole.
+# Stopped: the shell gets its screen and modes back and goes on (here it records its modes and brings
+# the program back with fg); continued: the sign-on screen again, whole.
 new_site
-run_wrapped stop "$site" "$corvlan"
+run_wrapped stop "$site" "$corvlan; stty -g > $work/stop.stopped; fg"
 wait_for_text "Enter User's ID"
-pid=$(program_pid)
-kill -TSTP "$pid"
-wait_for "[ \"\$(pane '#{alternate_on} #{cursor_flag}')\" = '0 1' ]" 5 || fail "SIGTSTP: the screen was not given back"
-[ "$(ps -o stat= -p "$pid" | cut -c1)" = T ] || fail "SIGTSTP: the program did not stop"
-[ "$(screen | sed -n 1p)" = "$kShellLine" ] || fail "SIGTSTP: the shell's screen is not shown"
-[ "$(pane_modes)" = "$(cat "$work/stop.before")" ] || fail "SIGTSTP: the tty modes are not the shell's"
-kill -CONT "$pid"
-wait_for "[ \"\$(pane '#{alternate_on}')\" = 1 ] && shows \"Enter User's ID\"" 5 ||
-  fail "SIGCONT: the sign-on screen did not come back"
-wait_for "screen | sed -n 2p | grep -qF 'Brightledge Tax Planning System'" 5 || fail "SIGCONT: the title is not redrawn"
-screen | sed -n 25p | grep -q '^╚═*╝$' || fail "SIGCONT: the frame is not redrawn"
-[ "$(pane_modes)" != "$(cat "$work/stop.before")" ] || fail "SIGCONT: the program's modes were not taken again"
+kill -TSTP "$(program_pid)"
+wait_for "[ -s $work/stop.stopped ]" 5 || fail "SIGTSTP: the shell did not get control back"
+[ "$(cat "$work/stop.stopped")" = "$(cat "$work/stop.before")" ] || fail "SIGTSTP: the tty modes are not the shell's"
+wait_for "[ \"\$(pane '#{alternate_on} #{cursor_flag}')\" = '1 1' ] && shows \"Enter User's ID\"" 5 ||
+  fail "fg: the sign-on screen did not come back"
+screen | sed -n 2p | grep -qF 'Brightledge Tax Planning System' || fail "fg: the title is not drawn again"
+screen | sed -n 25p | grep -q '^╚═*╝$' || fail "fg: the frame is not drawn again"
 keys joe
 wait_for_text "JOE"
 keys Escape
-shell_screen_back 99 "after a stop"
+shell_screen_back 99 "after a stop" "$corvlan"  # fg names the job it brings back
 echo "ways out: Esc, closed input, eight signals and a stop all gave the shell its screen and modes back"

@@ -9,6 +9,8 @@ wrapped_term=tmux-256color
 wrapped_lang=C.UTF-8
 wrapped_path=/usr/bin:/bin
 wrapped_env=""
+# Where the program's standard error goes: a file ($work/<name>.errors), or the screen.
+wrapped_errors=file
 # The tmux configuration of a server the wrapper starts.
 wrapped_config=/dev/null
 readonly kShellLine="the shell's own line"
@@ -23,7 +25,14 @@ run_wrapped() {
   rm -f "$work/$session".*
   cat > "$work/$session.sh" <<SCRIPT
 #!/bin/sh
+# Job control, as in the shell of a user: the program runs in a process group of its own.
+set -m
+# A shell that sees its program ended by SIGINT ends itself, unless it has a trap for it.
+trap : INT
 ulimit -c 0
+# Standard error, the shell's own reports (of a child ended by a signal) with it, goes to a file
+# unless the test reads the program's messages on the screen.
+[ "$wrapped_errors" = screen ] || exec 2>"$work/$session.errors"
 echo \$\$ > "$work/$session.shell"
 printf '%s\n' "$kShellLine"
 stty -g > "$work/$session.before"
