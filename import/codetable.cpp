@@ -1,6 +1,5 @@
 // The table of field codes seen in the current file.
 #include <array>
-#include <cstring>
 
 #include "import/taxfeed.h"
 
@@ -8,14 +7,14 @@ namespace import {
 
 namespace {
 
-// The field codes of the current file in the order of their first appearance (entries 1..500).
-char vary[kMaxCodes + 1][5];
+// The field codes of the current file in the order of their first appearance (entries 1..500), each
+// of up to four characters packed into 32 bits, the first in the lowest byte.
+std::array<DWord, kMaxCodes + 1> vary{};
 
-// The table is searched for every ordinary line, so beside it an open-addressing index maps a code,
-// packed into 32 bits, to its entry; 0 marks a free slot (entry 0 is never used).
+// The table is searched for every ordinary line, so beside it an open-addressing index maps a packed
+// code to its entry; 0 marks a free slot (entry 0 is never used).
 constexpr std::size_t kSlots = 1024;
 std::array<Word, kSlots> codeIndex{};
-std::array<DWord, kMaxCodes + 1> keys{};
 
 DWord Pack(const char* s) {
   DWord key = 0;
@@ -35,13 +34,11 @@ int isvalid(short* lno, const char* s) {
   DWord key = Pack(s);
   std::size_t slot = Slot(key);
   for (; codeIndex[slot] != 0; slot = (slot + 1) % kSlots) {
-    if (keys[codeIndex[slot]] == key) return 0;
+    if (vary[codeIndex[slot]] == key) return 0;
   }
   ++*lno;
   codeIndex[slot] = static_cast<Word>(*lno);
-  keys[*lno] = key;
-  std::strncpy(vary[*lno], s, 4);
-  vary[*lno][4] = '\0';
+  vary[*lno] = key;
   return 1;
 }
 

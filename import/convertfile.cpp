@@ -6,6 +6,7 @@
 
 #include "import/console.h"
 #include "import/taxfeed.h"
+#include "platform/ascii.h"
 #include "platform/runtime/cstream.h"
 
 namespace import {
@@ -44,9 +45,7 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
 
   platform::dos::MakeDirectory("data");
   std::string ofile = "data\\" + ifile;
-  for (char& c : ofile) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : ofile) c = platform::AsciiUpper(c);
   // Only the name's own extension is replaced, whatever the name holds before it.
   if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
   std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "import/taxfeed.h"
+#include "platform/ascii.h"
 
 namespace import {
 
@@ -24,8 +25,7 @@ constexpr DWord kEofCode = 'E' | 'O' << 8 | 'F' << 16 | ' ' << 24;
 // pairs until neither finds anything leaves.
 constexpr std::array<char, 256> kLineCase = [] {
   std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<char>(c - 'a' + 'A');
+  for (int c = 0; c < 256; ++c) table[c] = platform::AsciiUpper(static_cast<char>(c));
   table['<'] = '-';
   table['>'] = ' ';
   return table;

@@ -16,8 +16,9 @@ namespace platform {
 void StartProgram(int argc, char** argv);
 
 // The DOS command tail (PSP offset 80h), without the length byte and the CR: a blank followed by the
-// arguments joined by single blanks; empty when there are none. At most 127 characters.
-std::string_view CommandTail();
+// arguments joined by single blanks; empty when there are none. Whole, however long (see
+// BuildCommandTail).
+std::string_view DosCommandTail();
 
 // The argument list a C program gets from its start-up code: the command tail split at blanks and tabs.
 std::vector<std::string> CArguments();

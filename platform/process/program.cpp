@@ -38,7 +38,7 @@ void StartProgramOn(console::Backend& console, const std::vector<std::string>& a
   console::Use(console);
 }
 
-std::string_view CommandTail() { return commandTail; }
+std::string_view DosCommandTail() { return commandTail; }
 
 std::vector<std::string> CArguments() { return SplitCommandTail(commandTail); }
 

@@ -1,3 +1,4 @@
+// The terminal console's keys: standard input read and decoded as a terminal sends it.
 #include "platform/terminal/input.h"
 
 #include <poll.h>

@@ -163,7 +163,7 @@ TEST(Session, CommandTailFromTheArguments) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     StartProgram(4, argv);
-    _exit(CommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
+    _exit(DosCommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
