@@ -131,11 +131,13 @@ bool ReadOnlyDescriptor(int descriptor, const struct stat& info) {
 }
 
 Status SetKeptReadOnly(const std::string& hostPath, bool readOnly) {
-  const std::optional<std::string> value = KeptOf(hostPath);
+  // The entry's own record, never a link's target's.
+  char bytes[kLongestKept];
+  const std::optional<std::string> value = Kept(lgetxattr(hostPath.c_str(), kKeptName, bytes, sizeof bytes), bytes);
   if (!value) return kOk;  // nothing kept (or no extended attributes here): the mode says it all
   const std::optional<std::string> changed = WithKeptReadOnly(*value, readOnly);
   if (!changed || *changed == *value) return kOk;
-  if (setxattr(hostPath.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0) return kOk;
+  if (lsetxattr(hostPath.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0) return kOk;
   return errno == ENODATA ? Status{kOk} : DosErrorFromHost(errno, true);
 }
 

@@ -24,7 +24,8 @@ std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnl
 bool ReadOnlyFile(const std::string& hostPath, const struct stat& info);
 // The same for an open descriptor.
 bool ReadOnlyDescriptor(int descriptor, const struct stat& info);
-// Sets the read-only bit the file server keeps, where it keeps one; fails only on a host error.
+// Sets the read-only bit the file server keeps for the entry itself (never a link's target), where
+// it keeps one; fails only on a host error.
 Status SetKeptReadOnly(const std::string& hostPath, bool readOnly);
 
 // The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a read-only

@@ -4,6 +4,7 @@
 // handler (critical_error.h), hardware-level failures go to it first.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -99,6 +100,15 @@ std::string HostPathIn(const std::string& hostDirectory, const std::string& dosN
 // The date and the time of day (2Ah, 2Ch), local time.
 void GetDate(Word& year, Byte& month, Byte& day);
 void GetTime(Byte& hour, Byte& minute, Byte& second);
+
+// DOS's part of a program start (4Bh): the program file that a DOS name names in a host directory (of
+// PATH, say; empty: the current directory, as a DOS path), found case-blind, then handed to `start`,
+// which returns only when the start fails, with its status. A critical error met on the way, or
+// reported by `start`, goes to the critical-error handler, and the whole is tried again while it
+// answers retry. `found` tells whether a file was found and `start` called; without one the status
+// is 2 or 3, or that of the failure that stopped the look-up.
+Status LoadProgramFile(const std::string& hostDirectory, const std::string& dosName,
+                       const std::function<Status(const std::string& hostPath)>& start, bool& found);
 
 // Memory blocks, in paragraphs of 16 bytes.
 Status AllocateMemory(Word paragraphs, Word& segment);  // 48h
