@@ -21,12 +21,15 @@ bool IsProgramFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// The folder of the running program's own file.
+// The folder of the running program's own file; a program started from its copy in memory finds
+// it in the copy's name.
 std::string OwnFolder() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "";
-  const std::string own(path, static_cast<std::size_t>(length));
+  std::string own(path, static_cast<std::size_t>(length));
+  constexpr std::string_view kCopy = "/memfd:";
+  if (own.compare(0, kCopy.size(), kCopy) == 0) own = own.substr(kCopy.size(), own.rfind(" (deleted)") - kCopy.size());
   return own.substr(0, own.rfind('/') + 1);
 }
 

@@ -70,6 +70,9 @@ Status DosExec(std::string_view programName, const std::vector<std::string>& arg
 // running program's own file. Waits for it to end; the command's outcome is not reported. Fails with
 // 2 (file not found) when there is no command processor to start.
 Status RunCommandProcessor(std::string_view commandText);
+// True when the file the DOS path names is the running program's own (the same build).
+bool IsRunningProgram(const char* dosPath);
+
 // True when RunCommandProcessor has a command processor to start.
 bool CommandProcessorFound();
 

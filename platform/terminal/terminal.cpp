@@ -11,6 +11,7 @@
 #include "platform/terminal/clock.h"
 #include "platform/terminal/hand_over_file.h"
 #include "platform/terminal/input.h"
+#include "platform/terminal/program_image.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
 
@@ -51,8 +52,12 @@ class TerminalConsole final : public console::Backend {
     std::vector<std::string> environment = PrepareExec();
     std::vector<char*> argv = PointersTo(argumentTexts);
     std::vector<char*> envp = PointersTo(environment);
-    const int error = chain::Replace(tty::OnTerminal(), hostPath.c_str(), argv.data(), envp.data(),
+    std::string path = hostPath;
+    int image = -1;
+    program_image::Load(path, image);
+    const int error = chain::Replace(tty::OnTerminal(), path.c_str(), argv.data(), envp.data(),
                                      HandOverDescriptor());
+    if (image >= 0) close(image);
     ExecFailed();
     return error;
   }

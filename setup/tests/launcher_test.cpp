@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,12 +156,79 @@ TEST_F(Launcher, ATailLongerThanDosGivesIsRefusedBeforeAnythingChanges) {
 TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {
   ProductDirectory site;
   Ship(site);
-  std::filesystem::remove(site.path() / "BLG.EXE");
+  std::filesystem::permissions(site.path() / "BLG.EXE", std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::remove);
   headless::Outcome outcome = Launch({"JOE", "*"});
   EXPECT_EQ(outcome.end, End::Exited);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}}));
+  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
   EXPECT_TRUE(ScreenUntouched());
+}
+
+// Several workstations start the launcher at once: the one that comes second finds BLG.EXE gone and
+// the main program in the launcher's place, and starts it.
+TEST_F(Launcher, TheSecondOfTwoAtOnceFindsTheMainProgramInPlaceAndStartsIt) {
+  ProductDirectory site;
+  Ship(site);
+  std::filesystem::rename(site.path() / "BLG.EXE", site.path() / "TAXORBIT.EXE");
+  headless::Outcome outcome = Launch({"JOE", "*"});
+  ASSERT_EQ(outcome.end, End::Started);
+  EXPECT_EQ(Upper(std::filesystem::path(outcome.program).filename().string()), "TAXORBIT.EXE");
+  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
+}
+
+// A step of the layout that cannot be made stops it with a message and exit code 1, and the site
+// keeps a program TAXORBIT that starts.
+TEST_F(Launcher, AStepThatFailsStopsTheLayoutWithAMessage) {
+  const struct {
+    const char* what;
+    void (*prepare)(const ProductDirectory&);
+    const char* message;
+  } cases[] = {
+      {"the launcher still in place and no BLG.EXE",
+       [](const ProductDirectory& site) {
+         std::filesystem::remove(site.path() / "BLG.EXE");
+         std::filesystem::copy_file("/proc/self/exe", site.path() / "TAXORBIT.EXE",
+                                    std::filesystem::copy_options::overwrite_existing);
+       },
+       "BLG.EXE, the main program as shipped, is missing"},
+      {"a directory in the launcher's place",
+       [](const ProductDirectory& site) {
+         std::filesystem::remove(site.path() / "TAXORBIT.EXE");
+         std::filesystem::create_directories(site.path() / "TAXORBIT.EXE" / "inside");
+       },
+       "BLG.EXE could not take the place of TAXORBIT.EXE (DOS error 5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProductDirectory site;
+    Ship(site);
+    c.prepare(site);
+    testing::internal::CaptureStderr();
+    headless::Outcome outcome = Launch({"JOE", "*"});
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.end, End::Exited);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_NE(message.find("the main program was not started"), std::string::npos) << message;
+  }
+}
+
+TEST_F(Launcher, WithoutACommandProcessorNothingChanges) {
+  ProductDirectory site;
+  Ship(site);
+  const Files before = site.Files();
+  const std::string path = std::getenv("PATH");
+  unsetenv("COMSPEC");
+  setenv("PATH", site.path().c_str(), 1);
+  testing::internal::CaptureStderr();
+  headless::Outcome outcome = Launch({"JOE"});
+  const std::string message = testing::internal::GetCapturedStderr();
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_NE(message.find("the command processor COMMAND.COM cannot be found"), std::string::npos) << message;
+  EXPECT_EQ(site.Files(), before);
 }
 
 TEST_F(Launcher, AMissingVersionFileStopsItBeforeAnythingChanges) {

@@ -22,6 +22,9 @@ faults = []
 handed = []
 for name in os.listdir(tails_dir):
     tail = open(os.path.join(tails_dir, name)).read()
+    # Through the launcher, the main program gets the launcher's own tail, which starts with a blank.
+    if tail.startswith(" "):
+        tail = tail[1:]
     if not tail.endswith(" *") or len(tail) != 10:
         faults.append("a command tail not as built: %r" % tail)
     handed.append(tail[:8].rstrip())
