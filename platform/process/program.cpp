@@ -1,4 +1,9 @@
 // The program's start, its command tail and environment, and its end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console/console.h"
@@ -13,9 +18,19 @@ namespace {
 
 std::string commandTail;
 
+// Descriptors 0, 1 and 2 are the console's. One that is closed is opened on /dev/null before the
+// program makes any descriptor of its own, which would otherwise take its number: a pipe read as the
+// keyboard, a file written as the screen.
+void OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd) _exit(127);
+  }
+}
+
 }  // namespace
 
 void StartProgram(int argc, char** argv) {
+  OpenStandardDescriptors();
   StartProgramOn(terminal::Start(), std::vector<std::string>(argv + 1, argv + argc));
 }
 
@@ -37,5 +52,13 @@ std::optional<std::string> Environment(std::string_view name) {
 void SetHangUpHandler(void (*handler)()) { console::SetHangUpHandler(handler); }
 
 void DosExit(Byte exitCode) { console::Exit(exitCode); }
+
+void DosExitWithMessage(std::string_view message, Byte exitCode) {
+  console::Current().RestoreForMessage();
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(nullptr);
+  // Nothing of the program's screen is shown again over the message.
+  console::Abort(exitCode);
+}
 
 }  // namespace platform
