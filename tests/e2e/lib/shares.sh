@@ -25,6 +25,7 @@ fi
 PATH="$PATH:/usr/sbin:/sbin"
 # $work, fail, wait_for and a tmux server of the test's own, for the tests that read a screen.
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 # Inside, this shell is process 1: the tmux server is named after the test's pid outside.
 servers=()
 use_server "$(basename "$0" .sh)-$BLG_SHARES_INSIDE"
