@@ -107,6 +107,12 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
         descriptor = open(entry.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (descriptor < 0) {
           if (errno == EEXIST && !exclusive) continue;
+          // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago
+          // as "not permitted".
+          const int error = errno;
+          struct stat now {};
+          if (exclusive && error != EEXIST && lstat(entry.path.c_str(), &now) == 0) return kFileExists;
+          errno = error;
           return LastHostError(true, kPathNotFound);
         }
         struct stat info {};

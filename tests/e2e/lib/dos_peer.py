@@ -10,7 +10,7 @@ lock = os.path.join(sys.argv[1], "SYS", "USERLOCK.LOK")
 for attempt in range(11):
     try:
         os.close(os.open(lock, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o644))
-    except FileExistsError:
+    except OSError:  # exists; over SFTP also "operation not permitted"
         time.sleep(1)
         continue
     time.sleep(0.03)
