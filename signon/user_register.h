@@ -3,8 +3,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/runtime/pstring.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/pstring.h"
 #include "platform/types.h"
 #include "signon/register_lock.h"
 
