@@ -74,11 +74,11 @@ int main() {
   const fs::path registerPath = root / "SYS" / "USERID.FIL";
   WriteRegister(registerPath);
   fs::current_path(root);
-  platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
-  UserId = "U65535  ";
+  platform::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, sizeof(signon::UserRecord));
+  signon::UserId = "U65535  ";
 
   const double find = MedianSeconds([] {
-    if (!FindUser() || RecordNumber != kRecords) std::abort();
+    if (!signon::FindUser() || signon::RecordNumber != kRecords) std::abort();
   });
   const double cat = MedianSeconds([&] { Cat(registerPath.string()); });
 

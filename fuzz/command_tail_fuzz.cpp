@@ -23,8 +23,8 @@ namespace headless = platform::headless;
 bool Printable(char c) { return c >= 0x21 && c <= 0x7E; }
 
 void CheckToken() {
-  Check(Token.size() <= 11);
-  for (char c : Token.view()) Check(Printable(c));
+  Check(setup::Token.size() <= 11);
+  for (char c : setup::Token.view()) Check(Printable(c));
 }
 
 // NextToken against a direct reading: blanks skipped, then the run of printable characters taken
@@ -42,7 +42,7 @@ void CheckNextToken(std::string_view text, std::size_t limit) {
     const std::string kept =
         token.empty() ? destination.str() : std::string(token.substr(0, limit - 1));
 
-    NextToken(source, destination, limit);
+    setup::NextToken(source, destination, limit);
     Check(source.view() == expectedRest);
     Check(destination.view() == kept);
     rest = source.view();
@@ -69,19 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view tail = platform::CommandTail();
   Check(tail.size() <= 127);
 
-  headless::Outcome outcome = headless::Run(ReadLauncherOptions);
+  headless::Outcome outcome = headless::Run(setup::ReadLauncherOptions);
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
   CheckToken();
-  Check(SavedTail.view() == tail);
-  Check(AskQuestions == tail.empty());
+  Check(setup::SavedTail.view() == tail);
+  Check(setup::AskQuestions == tail.empty());
   CheckNextToken(argument.substr(0, 255), size > 0 ? 2 + data[0] % 11 : 12);
 
   outcome = headless::Run([] {
-    ReadCommandLine();
-    DecideMonochromeSwitch();
+    signon::ReadCommandLine();
+    signon::DecideMonochromeSwitch();
   });
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
-  Check(CommandLine.view() == (tail.size() > 80 ? std::string_view() : tail.substr(std::min<std::size_t>(tail.size(), 1))));
-  Check(MonochromeSwitch == ExpectedSwitch(CommandLine.view()));
+  Check(signon::CommandLine.view() == (tail.size() > 80 ? std::string_view() : tail.substr(std::min<std::size_t>(tail.size(), 1))));
+  Check(signon::MonochromeSwitch == ExpectedSwitch(signon::CommandLine.view()));
   return 0;
 }

@@ -26,9 +26,9 @@ constexpr std::string_view kEndMarker = "END OF FILE";
 constexpr char kEndOfFile = 0x1A;
 
 // The pieces copied out by fgets, and where they lie in the stream's buffer.
-struct CopiedPieces : RecordStreams {
+struct CopiedPieces : import::RecordStreams {
   explicit CopiedPieces(platform::CStream* stream) : in(stream) {}
-  bool ReadPiece(char* is) override { return platform::FGets(is, kPieceSize, in) != nullptr; }
+  bool ReadPiece(char* is) override { return platform::FGets(is, import::kPieceSize, in) != nullptr; }
   void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
   platform::CStream* in;
   std::string out;
@@ -36,7 +36,7 @@ struct CopiedPieces : RecordStreams {
 
 struct PiecesInPlace final : CopiedPieces {
   using CopiedPieces::CopiedPieces;
-  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(kPieceSize, in, length); }
+  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(import::kPieceSize, in, length); }
 };
 
 template <typename Pieces>
@@ -90,17 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("FIRST.INT", std::ios::binary | std::ios::trunc) << first;
   std::ofstream("SECOND.INT", std::ios::binary | std::ios::trunc) << second;
 
-  initialize();
+  import::initialize();
   const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT");
   CheckShape(firstTxp);
   const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT");
   CheckShape(secondCarried);
 
-  initialize();
+  import::initialize();
   Check(Convert<CopiedPieces>("FIRST.INT") == firstTxp);
-  initialize();
+  import::initialize();
   Check(Convert<PiecesInPlace>("FIRST.INT") == firstTxp);
-  initialize();
+  import::initialize();
   const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT");
   CheckShape(secondFresh);
   CheckCarriedZoom(secondFresh, secondCarried);

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 
-constexpr std::size_t kRecord = sizeof(UserRecord);
+constexpr std::size_t kRecord = sizeof(signon::UserRecord);
 constexpr std::size_t kIdBytes = 8;
 constexpr std::string_view kName = "FUZZ USER                     ";
 
@@ -101,26 +101,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   headless::Reset();
   headless::Type("x");  // ends the wait after a register failure
-  RegisterLockHeld = false;
-  platform::AssignRecords(UserRegister, kUserRegisterPath, kRecord);
-  UserId = id;
+  signon::RegisterLockHeld = false;
+  platform::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, kRecord);
+  signon::UserId = id;
   bool found = false;
   const headless::Outcome outcome = headless::Run([&] {
-    Check(TakeRegisterLock());
-    found = FindUser();
+    Check(signon::TakeRegisterLock());
+    found = signon::FindUser();
     if (!found) {
-      SetRecordId(WorkingRecord, UserId);
-      SetRecordName(WorkingRecord, kName);
+      SetRecordId(signon::WorkingRecord, signon::UserId);
+      SetRecordName(signon::WorkingRecord, kName);
     }
     if (found && (flags & 8)) {
-      ReleaseRegisterLock();
-      SaveUserRecord(true);
+      signon::ReleaseRegisterLock();
+      signon::SaveUserRecord(true);
     } else {
-      SaveUserRecord(false);
+      signon::SaveUserRecord(false);
     }
   });
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
-  Check(!RegisterLockHeld && !UserRegister.open);
+  Check(!signon::RegisterLockHeld && !signon::UserRegister.open);
 
   // The register alone in SYS: no lock left.
   const std::string after = ReadHostFile(OnlyEntry("SYS", "USERID.FIL"));
@@ -129,12 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (first < whole && !SameId(std::string_view(before).substr(first * kRecord, kRecord), id)) ++first;
   Check(found == (first < whole));
   if (found) {
-    Check(RecordNumber == first + 1);
+    Check(signon::RecordNumber == first + 1);
     std::string expected = before;
-    expected[first * kRecord + offsetof(UserRecord, active)] = '\x01';
+    expected[first * kRecord + offsetof(signon::UserRecord, active)] = '\x01';
     Check(after == expected);
   } else {
-    Check(RecordNumber == whole + 1);
+    Check(signon::RecordNumber == whole + 1);
     Check(after == before.substr(0, whole * kRecord) + NewRecord(id));
   }
 

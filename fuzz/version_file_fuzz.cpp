@@ -63,24 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> lines = Lines(file);
 
   headless::Reset();
-  platform::AssignText(VersionFile, "BLG.VER");
-  VersionLabel = "old";
-  headless::Outcome outcome = headless::Run(ReadVersionFile);
+  platform::AssignText(signon::VersionFile, "BLG.VER");
+  signon::VersionLabel = "old";
+  headless::Outcome outcome = headless::Run(signon::ReadVersionFile);
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
-  Check(!VersionFile.open);
+  Check(!signon::VersionFile.open);
   // Joined as the toolbox joins: the third line's part only after a second line's part.
   const std::string_view release = Trimmed(Line(lines, 2, 80));
   const std::string_view level = Trimmed(Line(lines, 3, 80));
   std::string label = "Ver " + std::string(release);
   if (!release.empty()) label += level;
-  Check(VersionLabel.size() <= 80);
-  Check(VersionLabel.view() == std::string_view(label).substr(0, 80));
+  Check(signon::VersionLabel.size() <= 80);
+  Check(signon::VersionLabel.view() == std::string_view(label).substr(0, 80));
 
   headless::Reset();
-  ShortVersion = "old";
-  outcome = headless::Run(ReadShortVersion);
+  setup::ShortVersion = "old";
+  outcome = headless::Run(setup::ReadShortVersion);
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
-  Check(ShortVersion.size() <= 5);
-  Check(ShortVersion.view() == std::string(Line(lines, 2, 3)) + std::string(Line(lines, 3, 2)));
+  Check(setup::ShortVersion.size() <= 5);
+  Check(setup::ShortVersion.view() == std::string(Line(lines, 2, 3)) + std::string(Line(lines, 3, 2)));
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "import/taxfeed.h"
 
+namespace import {
+
 namespace {
 
 // The field codes of the current file in the order of their first appearance (entries 1..500).
@@ -42,3 +44,5 @@ int isvalid(short* lno, const char* s) {
   vary[*lno][4] = '\0';
   return 1;
 }
+
+}  // namespace import

@@ -3,6 +3,8 @@
 
 #include "platform/video.h"
 
+namespace import {
+
 namespace {
 
 Attribute colours = 0x07;
@@ -23,3 +25,5 @@ void movecursor(int column, int row) {
 }
 
 void writeout(std::string_view text) { platform::ConsoleWrite(text, colours); }
+
+}  // namespace import

@@ -5,9 +5,13 @@
 
 #include "platform/types.h"
 
+namespace import {
+
 void setcolours(Byte text, Byte background);
 // The whole screen blank in the current colours, the cursor at column 1 of row 1.
 void clearscreen();
 void movecursor(int column, int row);
 // At the cursor in the current colours; a line end moves to the start of the next row.
 void writeout(std::string_view text);
+
+}  // namespace import

@@ -8,6 +8,8 @@
 #include "import/taxfeed.h"
 #include "platform/cstream.h"
 
+namespace import {
+
 namespace {
 
 // Room for the name from column 52 with its blank after it up to the end of the row.
@@ -73,3 +75,5 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
   }
   platform::dos::Delete(ifile.c_str());
 }
+
+}  // namespace import

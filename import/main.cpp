@@ -5,5 +5,5 @@
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
   // -1 from a failed start of the main program is exit code 255.
-  platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments())));
+  platform::DosExit(static_cast<Byte>(import::taxfeed(platform::CArguments())));
 }

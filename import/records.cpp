@@ -6,6 +6,8 @@
 
 #include "import/taxfeed.h"
 
+namespace import {
+
 // The code of the last zoom group that got a FIELD= record; carried from file to file.
 char LastZoom[5];
 
@@ -149,3 +151,5 @@ void ConvertRecords(RecordStreams& streams) {
   }
   out.Flush();
 }
+
+}  // namespace import

@@ -6,6 +6,8 @@
 #include "import/taxfeed.h"
 #include "platform/video.h"
 
+namespace import {
+
 namespace {
 
 // Code page 437 box characters.
@@ -30,3 +32,5 @@ void scrnbox() {
     writeout(line.text + "\n");
   }
 }
+
+}  // namespace import

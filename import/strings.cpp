@@ -3,6 +3,8 @@
 
 #include "import/taxfeed.h"
 
+namespace import {
+
 bool strisrep(char* s, const char* s1, const char* s2) {
   for (char* p = s; *p != '\0'; ++p) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
@@ -20,3 +22,5 @@ std::size_t strtrim(char* s, std::size_t n) {
   while (n > 0 && static_cast<signed char>(s[n - 1]) <= 32) s[--n] = '\0';
   return n;
 }
+
+}  // namespace import

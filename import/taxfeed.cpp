@@ -5,6 +5,8 @@
 #include "import/console.h"
 #include "platform/process.h"
 
+namespace import {
+
 namespace {
 
 // The arguments joined by single blanks, handed on whole however long.
@@ -36,3 +38,5 @@ int taxfeed(const std::vector<std::string>& arguments) {
   platform::DosExec("taxorbit.exe", tail);
   return -1;
 }
+
+}  // namespace import

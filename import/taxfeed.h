@@ -7,6 +7,8 @@
 #include "platform/dos.h"
 #include "platform/types.h"
 
+namespace import {
+
 // Cursor shape with bit 5 of the start line set: the BIOS hides the cursor.
 inline constexpr Word NOCURSOR = 0x2000;
 
@@ -51,3 +53,5 @@ struct RecordStreams {
 
 // Header, records and end marker of one .TXP file, from the pieces of its .INT file.
 void ConvertRecords(RecordStreams& streams);
+
+}  // namespace import

@@ -4,6 +4,8 @@
 
 #include "platform/process.h"
 
+namespace setup {
+
 void GetCommandTail(VarString destination, std::size_t size) {
   std::string_view tail = platform::CommandTail();
   destination.SetLength(0);
@@ -28,3 +30,5 @@ void NextToken(VarString source, VarString destination, std::size_t limit) {
   }
   source.Assign(std::string(rest));  // rest lies inside source's own characters
 }
+
+}  // namespace setup

@@ -5,6 +5,10 @@
 #include "setup/launcher_state.h"
 #include "toolbox/dos/files.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 constexpr const char* kMarkerFile = "TFG.Fil";
@@ -37,3 +41,5 @@ void LayOutProgramFiles() {
   DeleteMatching("Taxorbit.exe");
   platform::RunCommandProcessor("Rename BLG.exe Taxorbit.exe > Nul");
 }
+
+}  // namespace setup

@@ -2,4 +2,8 @@
 // marker file, and the main program under its working name.
 #pragma once
 
+namespace setup {
+
 void LayOutProgramFiles();
+
+}  // namespace setup

@@ -8,6 +8,10 @@
 #include "toolbox/screen/popup_windows.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 constexpr int kQuestionRow = 12;
@@ -41,3 +45,5 @@ void AskYesNo(std::string_view question, int textColumn, int answerColumn, bool&
   if (key == 'Y') flag = true;
   CloseWindow(popup);
 }
+
+}  // namespace setup

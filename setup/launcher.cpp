@@ -11,6 +11,10 @@
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 PString<11 + kMaxCommandTail> LaunchCommand;
 
 void RunLauncher() {
@@ -31,3 +35,5 @@ void RunLauncher() {
   LaunchCommand += SavedTail;
   RunProgram(LaunchCommand);
 }
+
+}  // namespace setup

@@ -3,8 +3,12 @@
 #include "platform/pstring.h"
 #include "setup/launcher_state.h"
 
+namespace setup {
+
 // ".\Taxorbit " and the saved tail: the command that starts the main program.
 extern PString<11 + kMaxCommandTail> LaunchCommand;
 
 // Returns only when the main program could not be started.
 void RunLauncher();
+
+}  // namespace setup

@@ -4,6 +4,10 @@
 #include "setup/launcher_state.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 // NextToken keeps limit - 1 characters: all that Token holds.
@@ -36,3 +40,5 @@ void ReadLauncherOptions() {
   NextToken(CommandTail, Token, kTokenLimit);
   if (!Token.empty() && Token == "*") NetworkInstall = true;
 }
+
+}  // namespace setup

@@ -6,6 +6,10 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 // Entry 1 answer fields and the critical-error lines, 2 the question popups, 3 title, questions and
@@ -21,3 +25,5 @@ void SelectLauncherPalette(bool monochrome) {
   Palette = monochrome ? kMonochromePalette : kColourPalette;
   VideoSegment = IsColourDisplay() ? platform::kColourSegment : platform::kMonoSegment;
 }
+
+}  // namespace setup

@@ -1,5 +1,7 @@
 #include "setup/launcher_state.h"
 
+namespace setup {
+
 bool AskQuestions = true;
 bool NetworkInstall = false;
 bool TallyforgeUser = false;
@@ -8,3 +10,5 @@ PString<81> CommandTail;
 PString<kMaxCommandTail> SavedTail;
 PString<11> Token;
 PString<5> ShortVersion;
+
+}  // namespace setup

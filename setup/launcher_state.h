@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/pstring.h"
 
+namespace setup {
+
 // The longest command tail DOS keeps.
 constexpr std::size_t kMaxCommandTail = 127;
 
@@ -21,3 +23,5 @@ extern PString<kMaxCommandTail> SavedTail;
 extern PString<11> Token;
 // Version text from BLG.VER, shown on the title line.
 extern PString<5> ShortVersion;
+
+}  // namespace setup

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  RunLauncher();
-  TerminateNormally();
+  setup::RunLauncher();
+  toolbox::TerminateNormally();
 }

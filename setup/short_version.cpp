@@ -4,6 +4,10 @@
 #include "setup/launcher_state.h"
 #include "toolbox/dos/dos_strings.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 constexpr const char* kVersionFile = "BLG.VER";
@@ -25,3 +29,5 @@ void ReadShortVersion() {
   ShortVersion = Concat(release, level).view();
   platform::IoCheck(platform::CloseText(file), kVersionFile);
 }
+
+}  // namespace setup

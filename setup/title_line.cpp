@@ -3,6 +3,10 @@
 #include "setup/launcher_state.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 constexpr Byte kTitleEntry = 3;
@@ -14,3 +18,5 @@ void DrawTitleLine() {
   WriteAtColour(0, 0, "Brightledge Tax Planning System", kTitleEntry);
   WriteAtColour(0, 32, ShortVersion, kTitleEntry);
 }
+
+}  // namespace setup

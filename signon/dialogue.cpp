@@ -11,6 +11,10 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 Word PromptRow = 10;
 
 namespace {
@@ -131,3 +135,5 @@ void AddNewUser() {
     SetRecordId(WorkingRecord, UserId);
   }
 }
+
+}  // namespace signon

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/types.h"
 
+namespace signon {
+
 // The row of the next line of the dialogue: 10 at the start of a pass, 2 further down after each line.
 extern Word PromptRow;
 
@@ -11,3 +13,5 @@ void SignOnRound();
 void LookUpUser();
 // Asks a new user's name and a confirmation; entered with the register lock held. Sets SignedOn.
 void AddNewUser();
+
+}  // namespace signon

@@ -5,6 +5,10 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 FieldText FieldBuffer;
 Word LastKey = 0;
 Word FieldPosition = 1;
@@ -114,3 +118,5 @@ void EditField(int row, int column, int width, bool idOnly) {
   LastKey = key;
   TidyBuffer(width);
 }
+
+}  // namespace signon

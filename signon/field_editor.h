@@ -7,6 +7,8 @@
 #include "platform/charset.h"
 #include "platform/types.h"
 
+namespace signon {
+
 // 80 characters, positions 1..80, not length-prefixed: the callers fill it before an edit and read it
 // back afterwards.
 struct FieldText {
@@ -47,3 +49,5 @@ extern CharSet AcceptedKeys;
 void ShowField(int row, int column, int width);
 // Runs one edit until Enter, Esc or F3; idOnly takes letters and digits only.
 void EditField(int row, int column, int width, bool idOnly);
+
+}  // namespace signon

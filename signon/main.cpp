@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  SignOnMain();
+  signon::SignOnMain();
 }

@@ -9,6 +9,10 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 PString<kConcatCapacity> MainProgramCommand() {
   return Concat("TAXORBIT ", UserId, MonochromeSwitch == 'M' ? " /M *" : " *");
 }
@@ -39,3 +43,5 @@ void SignOnMain() {
   RunProgram(MainProgramCommand());
   Terminate(kSignOnExitCode);
 }
+
+}  // namespace signon

@@ -4,10 +4,14 @@
 #include "platform/pstring.h"
 #include "toolbox/dos/dos_strings.h"
 
+namespace signon {
+
 // "TAXORBIT ", the 8 characters of UserId, then " /M *" with the monochrome switch, else " *".
-PString<kConcatCapacity> MainProgramCommand();
+PString<toolbox::kConcatCapacity> MainProgramCommand();
 // A hang-up, SIGTERM, SIGINT or the end of scripted input: a register lock this run holds is released
 // before corvlan ends with exit code 99.
 [[noreturn]] void EndOnHangUp();
 // Never returns: the main program takes corvlan's place, or corvlan ends with exit code 99.
 [[noreturn]] void SignOnMain();
+
+}  // namespace signon

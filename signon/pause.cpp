@@ -2,6 +2,8 @@
 
 #include "platform/timer.h"
 
+namespace signon {
+
 void PauseTicks(Word ticks) {
   Word start = platform::BiosTickCount();
   // Sleeps tick by tick instead of polling the count.
@@ -9,3 +11,5 @@ void PauseTicks(Word ticks) {
 }
 
 void PauseSeconds(Word n) { PauseTicks(static_cast<Word>(kTicksPerSecond * n)); }
+
+}  // namespace signon

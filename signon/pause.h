@@ -2,9 +2,13 @@
 #pragma once
 #include "platform/types.h"
 
+namespace signon {
+
 constexpr Word kTicksPerSecond = 18;
 
 // Waits until the tick count has advanced by at least `ticks`, counted modulo 65536.
 void PauseTicks(Word ticks);
 // PauseTicks of 18 x n.
 void PauseSeconds(Word n);
+
+}  // namespace signon

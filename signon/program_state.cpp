@@ -1,7 +1,11 @@
 #include "signon/program_state.h"
 
+namespace signon {
+
 PString<80> CommandLine;
 char MonochromeSwitch = ' ';
 PString<80> VersionLabel;
 bool SignedOn = false;
 PString<8> UserId;
+
+}  // namespace signon

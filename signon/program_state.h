@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/pstring.h"
 
+namespace signon {
+
 // The command tail without its first character (normally the blank after the program name).
 extern PString<80> CommandLine;
 // 'M' when the command line asks for the monochrome colours, otherwise a blank.
@@ -12,3 +14,5 @@ extern PString<80> VersionLabel;
 extern bool SignedOn;
 // The accepted user's ID: always 8 characters, upper case, blank padded.
 extern PString<8> UserId;
+
+}  // namespace signon

@@ -14,6 +14,10 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 platform::TextFile VersionFile;
 
 namespace {
@@ -102,3 +106,5 @@ void ExitAfterKey() {
 }
 
 bool KeyWaiting() { return platform::DosInputStatus(); }
+
+}  // namespace signon

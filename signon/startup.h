@@ -4,6 +4,8 @@
 #include "platform/runtime_files.h"
 #include "platform/types.h"
 
+namespace signon {
+
 // Every ending of corvlan's own.
 constexpr Byte kSignOnExitCode = 99;
 
@@ -25,3 +27,5 @@ void DrawSignOnScreen();
 [[noreturn]] void ExitAfterKey();
 // DOS standard input status: a character is waiting.
 bool KeyWaiting();
+
+}  // namespace signon

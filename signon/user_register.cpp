@@ -12,6 +12,10 @@
 #include "toolbox/dos/files.h"
 #include "toolbox/screen/screen_output.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 platform::RecordFile UserRegister;
 UserRecord WorkingRecord;
 DWord RecordNumber = 0;
@@ -140,3 +144,5 @@ void SaveUserRecord(bool takeLock) {
   if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
   ReleaseRegisterLock();
 }
+
+}  // namespace signon

@@ -6,6 +6,8 @@
 #include "platform/runtime_files.h"
 #include "platform/types.h"
 
+namespace signon {
+
 // One user in the register, byte for byte as the main program reads it.
 #pragma pack(push, 1)
 struct UserRecord {
@@ -50,3 +52,5 @@ bool FindUser();
 // Writes the working record at RecordNumber with its active flag set, makes the in-use marker and
 // releases the lock; takes the lock first when asked. A failure ends the run.
 void SaveUserRecord(bool takeLock);
+
+}  // namespace signon

@@ -9,6 +9,8 @@
 
 #include "import/taxfeed.h"
 
+namespace import {
+
 namespace {
 
 using namespace std::string_literals;
@@ -172,3 +174,5 @@ TEST(Strings, StrtrimCutsSignedBytesUpTo32) {
 }
 
 }  // namespace
+
+}  // namespace import

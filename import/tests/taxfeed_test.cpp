@@ -20,6 +20,8 @@
 #include "platform/tests/private_tmpfs.h"
 #include "platform/tests/temp_dir.h"
 
+namespace import {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -246,3 +248,5 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
 }
 
 }  // namespace
+
+}  // namespace import

@@ -18,6 +18,10 @@
 #include "setup/launcher.h"
 #include "toolbox/dos/programs.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 namespace headless = platform::headless;
@@ -136,3 +140,5 @@ TEST_F(ReadOnlyDisk, AbortEndsWithExitCode0AndLeavesTheMainProgramAsShipped) {
 }
 
 }  // namespace
+
+}  // namespace setup

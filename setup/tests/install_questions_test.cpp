@@ -10,6 +10,8 @@
 #include "setup/launcher_palette.h"
 #include "setup/launcher_state.h"
 
+namespace setup {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -104,3 +106,5 @@ TEST_F(InstallQuestions, NothingIsAskedWithACommandLine) {
 }
 
 }  // namespace
+
+}  // namespace setup

@@ -9,6 +9,8 @@
 #include "setup/command_tail.h"
 #include "setup/launcher_state.h"
 
+namespace setup {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -122,3 +124,5 @@ TEST(GetCommandTail, KeepsTheTailAsDosStoredItUpToTheSize) {
 }
 
 }  // namespace
+
+}  // namespace setup

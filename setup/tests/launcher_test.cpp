@@ -14,6 +14,10 @@
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/popup_windows.h"
 
+namespace setup {
+
+using namespace toolbox;
+
 namespace {
 
 namespace headless = platform::headless;
@@ -178,3 +182,5 @@ TEST_F(Launcher, AMarkerThatCannotBeWrittenStopsItBeforeTheRename) {
 }
 
 }  // namespace
+
+}  // namespace setup

@@ -10,6 +10,8 @@
 
 #include "platform/tests/temp_dir.h"
 
+namespace setup {
+
 class ProductDirectory : public TempDir {
  public:
   ProductDirectory() { setenv("COMSPEC", BLG_COMMAND_COM, 1); }
@@ -26,3 +28,5 @@ class ProductDirectory : public TempDir {
     return files;
   }
 };
+
+}  // namespace setup

@@ -6,6 +6,8 @@
 #include "setup/launcher_state.h"
 #include "setup/tests/product_directory.h"
 
+namespace setup {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -46,3 +48,5 @@ TEST(ReadShortVersion, AMissingFileEndsWithTheFileErrorReport) {
 }
 
 }  // namespace
+
+}  // namespace setup

@@ -11,9 +11,10 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+namespace signon {
+
 namespace {
 
-using namespace signon_test;
 using End = headless::Outcome::End;
 
 const std::string kRegistered = RecordBytes("JOE", "JOE BLOGGS", 0);
@@ -236,3 +237,5 @@ TEST_F(Dialogue, HangUpReleasesOnlyALockThisRunHolds) {
 }
 
 }  // namespace
+
+}  // namespace signon

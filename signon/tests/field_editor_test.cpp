@@ -11,10 +11,13 @@
 #include "signon/tests/keys.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace signon {
+
+using namespace toolbox;
+
 namespace {
 
 namespace headless = platform::headless;
-using signon_test::Keys;
 using KeyPress = headless::KeyPress;
 
 constexpr int kRow = 5;
@@ -125,3 +128,5 @@ TEST(FieldEditorColours, TheFieldIsInTheEditingColourWhileBeingEdited) {
 }
 
 }  // namespace
+
+}  // namespace signon

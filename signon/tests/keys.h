@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 #include "platform/key_decoder.h"
 
-namespace signon_test {
+namespace signon {
 
 using KeyPress = platform::headless::KeyPress;
 using KeyItem = std::variant<std::string_view, KeyPress>;
@@ -27,4 +27,4 @@ inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
   return keys;
 }
 
-}  // namespace signon_test
+}  // namespace signon

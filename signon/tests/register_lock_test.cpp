@@ -9,9 +9,9 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
-namespace {
+namespace signon {
 
-using namespace signon_test;
+namespace {
 
 constexpr const char* kLockMessage = "The user lock file USERLOK.LOK cannot be created.";
 
@@ -47,3 +47,5 @@ TEST_F(RegisterLock, HeldByAnotherGivesUpAfterElevenAttempts) {
 }
 
 }  // namespace
+
+}  // namespace signon

@@ -15,7 +15,7 @@
 #include "signon/startup.h"
 #include "signon/user_register.h"
 
-namespace signon_test {
+namespace signon {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
@@ -57,4 +57,4 @@ class ProductDirectory : public InTempDir {
   bool LockPresent() const { return fs::exists(LockPath()); }
 };
 
-}  // namespace signon_test
+}  // namespace signon

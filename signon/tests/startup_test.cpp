@@ -10,9 +10,11 @@
 #include "signon/tests/sign_on_fixture.h"
 #include "toolbox/screen/screen_state.h"
 
-namespace {
+namespace signon {
 
-using namespace signon_test;
+using namespace toolbox;
+
+namespace {
 
 struct SwitchCase {
   std::string commandLine;
@@ -200,3 +202,5 @@ TEST_F(TitleScreenTest, MonochromeWithTheSwitch) {
 }
 
 }  // namespace
+
+}  // namespace signon

@@ -8,9 +8,9 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
-namespace {
+namespace signon {
 
-using namespace signon_test;
+namespace {
 
 class UserRegisterTest : public ProductDirectory {
  protected:
@@ -178,3 +178,5 @@ TEST_F(UserRegisterTest, UnreadableRegisterReleasesTheLockAndEndsAfterAKey) {
 }
 
 }  // namespace
+
+}  // namespace signon

@@ -2,6 +2,8 @@
 
 #include "platform/process.h"
 
+namespace toolbox {
+
 AbortAction AbortPoint = nullptr;
 
 void SetAbortPoint(AbortAction resume) { AbortPoint = resume; }
@@ -11,3 +13,5 @@ void ResumeAtAbortPoint() {
   // An abort point ends the program; should it come back, DOS must still not see the service go on.
   platform::DosExit(0);
 }
+
+}  // namespace toolbox

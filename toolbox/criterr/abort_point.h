@@ -2,6 +2,8 @@
 // instead of going back to DOS. It ends the program and never returns.
 #pragma once
 
+namespace toolbox {
+
 using AbortAction = void (*)();
 
 // Set by the main flow before the handler is installed.
@@ -10,3 +12,5 @@ extern AbortAction AbortPoint;
 void SetAbortPoint(AbortAction resume);
 // Leaves the failing DOS service for good through AbortPoint.
 [[noreturn]] void ResumeAtAbortPoint();
+
+}  // namespace toolbox

@@ -7,6 +7,8 @@
 #include "toolbox/criterr/message_lines.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr Byte kFrameEntry = 3;
@@ -42,3 +44,5 @@ Byte CriticalErrorHandler(const platform::CriticalErrorCall& call) {
   if (answer == 'A') ResumeAtAbortPoint();
   return kRetry;
 }
+
+}  // namespace toolbox

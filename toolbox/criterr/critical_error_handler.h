@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/critical_error.h"
 
+namespace toolbox {
+
 // The answer that asks DOS to repeat the failing operation.
 constexpr Byte kRetry = 1;
 
@@ -10,3 +12,5 @@ void InstallCriticalErrorHandler();
 // Shows the box over whatever is on the screen, waits for A or R and puts the screen back. Returns
 // kRetry on R; on A it does not return but resumes at AbortPoint.
 Byte CriticalErrorHandler(const platform::CriticalErrorCall& call);
+
+}  // namespace toolbox

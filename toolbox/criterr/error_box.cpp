@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace toolbox {
+
 const std::array<BoxRow, kBoxRows> ErrorBox = {{
     {'\xDA', "", '\xC4', '\xBF'},
     {'\xB3', "                 ERROR", ' ', '\xB3'},
@@ -55,3 +57,5 @@ void WriteCells(Byte* video, int row, int column, std::string_view text, Attribu
     *cell++ = attribute;
   }
 }
+
+}  // namespace toolbox

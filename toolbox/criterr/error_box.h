@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace toolbox {
+
 constexpr int kBoxTop = 7;
 constexpr int kBoxLeft = 20;
 constexpr int kBoxRows = 8;
@@ -37,3 +39,5 @@ void DrawErrorBox(Byte* video, Attribute frame, Attribute text);
 void RestoreBoxCells(Byte* video);
 // Character and attribute byte of each cell from (row, column) on.
 void WriteCells(Byte* video, int row, int column, std::string_view text, Attribute attribute);
+
+}  // namespace toolbox

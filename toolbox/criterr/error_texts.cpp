@@ -1,5 +1,7 @@
 #include "toolbox/criterr/error_texts.h"
 
+namespace toolbox {
+
 namespace {
 
 const char kSpecifiedDrive[] = "The Specified Drive.";
@@ -46,3 +48,5 @@ const std::array<const char*, kErrorCodes> AdviceTexts = {
     kNoAdvice,                        // 14
     "Reinsert Original Disk",         // 15
 };
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace toolbox {
+
 constexpr std::size_t kErrorCodes = 16;
 // A code above 15 (later DOS versions report such) is shown as a general failure.
 constexpr Byte kGeneralFailureCode = 12;
@@ -15,3 +17,5 @@ extern const std::array<const char*, kErrorCodes> AdviceTexts;
 inline constexpr std::string_view kReadingDrive = " Reading Drive ";
 inline constexpr std::string_view kWritingDrive = " Writing Drive ";
 inline constexpr std::string_view kOnDevice = " on device ";
+
+}  // namespace toolbox

@@ -3,6 +3,8 @@
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/error_texts.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr std::size_t kLineCells = kMessageLastColumn - kMessageColumn + 1;
@@ -55,3 +57,5 @@ std::string MessageLine1(const platform::CriticalErrorCall& call) {
 std::string MessageLine2(const platform::CriticalErrorCall& call) {
   return Fitted(std::string(" ") + AdviceTexts[ShownErrorCode(call)]);
 }
+
+}  // namespace toolbox

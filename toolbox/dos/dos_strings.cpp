@@ -1,5 +1,7 @@
 #include "toolbox/dos/dos_strings.h"
 
+namespace toolbox {
+
 PString<kConcatCapacity> Concat(std::string_view piece1, std::string_view piece2, std::string_view piece3,
                                 std::string_view piece4, std::string_view piece5, std::string_view piece6,
                                 std::string_view piece7) {
@@ -20,3 +22,5 @@ void Trim(VarString text) {
   while (last > first && blankOrControl(chars[last - 1])) --last;
   text.Assign(std::string(chars.substr(first, last - first)));
 }
+
+}  // namespace toolbox

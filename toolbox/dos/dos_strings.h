@@ -4,6 +4,8 @@
 
 #include "platform/pstring.h"
 
+namespace toolbox {
+
 // The result of Concat holds at most this many characters; longer joins are cut there.
 constexpr std::size_t kConcatCapacity = 132;
 
@@ -15,3 +17,5 @@ PString<kConcatCapacity> Concat(std::string_view piece1, std::string_view piece2
 
 // Removes the characters 0..32 from both ends; 128..255 stay.
 void Trim(VarString text);
+
+}  // namespace toolbox

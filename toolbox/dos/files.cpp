@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace toolbox {
+
 namespace {
 
 using PathBuffer = char[kPathBufferBytes];
@@ -75,3 +77,5 @@ bool CreateExclusive(const char* path) {
   platform::dos::Close(handle);
   return true;
 }
+
+}  // namespace toolbox

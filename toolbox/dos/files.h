@@ -7,6 +7,8 @@
 #include "platform/pstring.h"
 #include "platform/types.h"
 
+namespace toolbox {
+
 using SearchRecord = platform::dos::SearchRecord;
 
 // One directory entry as the callers read it.
@@ -34,3 +36,5 @@ Status FindFirstEntry(std::string_view pattern, Word attributes, DirEntry& entry
 bool FileExists(std::string_view pattern);
 // DOS create new: true only for the caller that made the file; the empty file stays.
 bool CreateExclusive(const char* path);
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "platform/process.h"
 
+namespace toolbox {
+
 // An empty argument text after the space is no argument at all, as an empty DOS command tail is.
 Status RunProgram(std::string_view commandLine) {
   std::size_t space = commandLine.find(' ');
@@ -16,3 +18,5 @@ Status RunProgram(std::string_view commandLine) {
 void Terminate(Byte exitCode) { platform::DosExit(exitCode); }
 
 void TerminateNormally() { Terminate(0); }
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "toolbox/screen/screen_output.h"
 
+namespace toolbox {
+
 namespace {
 
 // Left, inner and right character of one row of a frame.
@@ -80,3 +82,5 @@ void DrawDoubleSideBox(int row, int column, int width, int height, int divider) 
 void DrawDivider(int row, int column, int width, Byte entry) {
   WriteAtColour(row, column, RowString(kDoubleSideDivider, width), entry);
 }
+
+}  // namespace toolbox

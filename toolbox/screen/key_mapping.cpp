@@ -1,5 +1,7 @@
 #include "toolbox/screen/key_mapping.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr Byte kScanBackspace = 0x0E;
@@ -45,3 +47,5 @@ KeyCode MapKey(KeyWord word, bool ctrl) {
   if (scan == kScanSpace) return ctrl ? 253 : 32;
   return character;
 }
+
+}  // namespace toolbox

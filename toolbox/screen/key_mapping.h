@@ -2,4 +2,8 @@
 #pragma once
 #include "platform/types.h"
 
+namespace toolbox {
+
 KeyCode MapKey(KeyWord word, bool ctrl);
+
+}  // namespace toolbox

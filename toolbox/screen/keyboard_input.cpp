@@ -4,6 +4,8 @@
 #include "platform/process.h"
 #include "toolbox/screen/key_mapping.h"
 
+namespace toolbox {
+
 KeyCode ReadKey() {
   KeyWord word = platform::BiosReadKey();
   // Ctrl is sampled now, after the key was taken, not when it was pressed.
@@ -26,3 +28,5 @@ void ConsoleOut(Byte character) {
 Byte UpCaseChar(Byte character) {
   return character >= 'a' && character <= 'z' ? static_cast<Byte>(character - 32) : character;
 }
+
+}  // namespace toolbox

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/types.h"
 
+namespace toolbox {
+
 // Waits for the next key and returns its key code (see MapKey); never returns without a key.
 KeyCode ReadKey();
 // Discards everything typed ahead.
@@ -12,3 +14,5 @@ void FlushKeyboardAtStart();
 void ConsoleOut(Byte character);
 // 'a'..'z' to 'A'..'Z'; every other code unchanged.
 Byte UpCaseChar(Byte character);
+
+}  // namespace toolbox

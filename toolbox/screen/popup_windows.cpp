@@ -9,6 +9,8 @@
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace toolbox {
+
 Word WindowLevel = 0;
 std::array<WindowRecord, kMaxWindows> WindowTable{};
 
@@ -117,3 +119,5 @@ void Err_Handler() {
   platform::ConsoleWrite("Executing Err_Handler");
   platform::DosBufferedInput(kErrorLineLength);
 }
+
+}  // namespace toolbox

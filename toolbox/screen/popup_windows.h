@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace toolbox {
+
 // The segment of the DOS block that holds a window's saved screen; 0 when there is none.
 using WindowHandle = Word;
 
@@ -48,3 +50,5 @@ void AllocateBuffer(WindowHandle& handle, Word size);
 void FreeBuffer(WindowHandle handle);
 // Writes "Executing Err_Handler" at the cursor and waits for Enter.
 void Err_Handler();
+
+}  // namespace toolbox

@@ -6,6 +6,8 @@
 #include "platform/video.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace toolbox {
+
 namespace {
 
 constexpr Byte kMonochromeMode = 7;
@@ -77,3 +79,5 @@ void HideCursor() { platform::BiosSetCursorType(kHiddenCursor); }
 void ShowCursor() {
   platform::BiosSetCursorType(platform::BiosVideoMode() == kMonochromeMode ? kMonoUnderline : kColourUnderline);
 }
+
+}  // namespace toolbox

@@ -5,6 +5,8 @@
 
 #include "platform/types.h"
 
+namespace toolbox {
+
 // False only in video mode 7, the monochrome text mode.
 bool IsColourDisplay();
 
@@ -30,3 +32,5 @@ void SetCursorPos(int row, int column);
 void HideCursor();
 // The normal underline cursor of the current mode.
 void ShowCursor();
+
+}  // namespace toolbox

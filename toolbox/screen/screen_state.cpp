@@ -2,5 +2,9 @@
 
 #include "platform/video.h"
 
+namespace toolbox {
+
 Word VideoSegment = platform::kColourSegment;
 std::array<Attribute, 16> Palette{};
+
+}  // namespace toolbox

@@ -12,6 +12,8 @@
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace toolbox {
+
 namespace {
 
 namespace headless = platform::headless;
@@ -127,3 +129,5 @@ TEST_F(CriticalErrorBox, AbortPutsTheScreenBackAndResumesAtTheAbortPoint) {
 }
 
 }  // namespace
+
+}  // namespace toolbox

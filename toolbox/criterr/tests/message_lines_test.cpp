@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace toolbox {
+
 namespace {
 
 using platform::CriticalErrorCall;
@@ -98,3 +100,5 @@ TEST(MessageLines, DriveDirectionDeviceNamesAndLongLines) {
 }
 
 }  // namespace
+
+}  // namespace toolbox

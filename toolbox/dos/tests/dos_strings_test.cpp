@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace toolbox {
+
 TEST(Concat, PieceListEndsAtTheFirstEmptyPieceAfterTheFirst) {
   EXPECT_EQ(Concat("Ver ", "a", "b", "").view(), "Ver ab");
   EXPECT_EQ(Concat("Ver ", "", "b", "").view(), "Ver ");
@@ -41,3 +43,5 @@ TEST(Trim, RemovesBlanksAndControlCharactersFromBothEnds) {
     EXPECT_EQ(s.view(), c.trimmed) << c.text;
   }
 }
+
+}  // namespace toolbox

@@ -8,6 +8,8 @@
 
 #include "platform/tests/temp_dir.h"
 
+namespace toolbox {
+
 namespace fs = std::filesystem;
 
 // Each test runs in a fresh temporary directory, which DOS sees as the current directory.
@@ -115,3 +117,5 @@ TEST_F(Files, CreateExclusiveSucceedsOnceAndLeavesAnEmptyFile) {
   EXPECT_TRUE(CreateExclusive("SYS\\LOCK.LOK"));
   EXPECT_EQ(DeleteFile("SYS\\GONE.LOK"), platform::dos::kFileNotFound);
 }
+
+}  // namespace toolbox

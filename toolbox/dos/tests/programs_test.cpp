@@ -9,6 +9,8 @@
 #include "platform/headless.h"
 #include "platform/tests/temp_dir.h"
 
+namespace toolbox {
+
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
 using End = headless::Outcome::End;
@@ -60,3 +62,5 @@ TEST_F(Programs, TerminateEndsWithTheExitCode) {
   EXPECT_EQ(outcome.end, End::Exited);
   EXPECT_EQ(outcome.exitCode, 0);
 }
+
+}  // namespace toolbox

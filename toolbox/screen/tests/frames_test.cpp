@@ -6,6 +6,8 @@
 
 #include "screen_fixture.h"
 
+namespace toolbox {
+
 using platform::headless::RowText;
 
 using Frames = ScreenTest;
@@ -89,3 +91,5 @@ TEST_F(Frames, DoubleSideBoxAndDividerInEntryFive) {
   EXPECT_EQ(Attr(20, 7), Palette[8]);
   EXPECT_EQ(Attr(20, 8), 0);
 }
+
+}  // namespace toolbox

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace toolbox {
 
 namespace {
 
@@ -110,3 +111,5 @@ TEST(MapKey, KeysThatLookAlikeStayApart) {
       {"Alt+F1 with Ctrl", 0x6800, true, 170},
   });
 }
+
+}  // namespace toolbox

@@ -7,6 +7,8 @@
 
 #include "platform/headless.h"
 
+namespace toolbox {
+
 namespace headless = platform::headless;
 
 class KeyboardInput : public ::testing::Test {
@@ -68,3 +70,5 @@ TEST(UpCaseChar, OnlyLowerCaseLettersChange) {
     EXPECT_EQ(UpCaseChar(static_cast<Byte>(c)), expected) << c;
   }
 }
+
+}  // namespace toolbox

@@ -10,6 +10,8 @@
 #include "platform/dos.h"
 #include "screen_fixture.h"
 
+namespace toolbox {
+
 namespace headless = platform::headless;
 using headless::RowText;
 
@@ -183,3 +185,5 @@ TEST_F(PopupWindows, ScreenRegionsArePackedRowByRow) {
   EXPECT_EQ(Attr(2, 5), 0);
   EXPECT_EQ(Attr(1, 1), 0);
 }
+
+}  // namespace toolbox

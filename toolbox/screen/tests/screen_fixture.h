@@ -9,6 +9,8 @@
 #include "platform/video.h"
 #include "toolbox/screen/screen_state.h"
 
+namespace toolbox {
+
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(3); }
@@ -48,3 +50,5 @@ class ScreenTest : public ::testing::Test {
     }
   }
 };
+
+}  // namespace toolbox

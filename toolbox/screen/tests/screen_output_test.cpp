@@ -6,6 +6,8 @@
 
 #include "screen_fixture.h"
 
+namespace toolbox {
+
 using platform::headless::Cursor;
 using platform::headless::CursorHidden;
 using platform::headless::RowAttributes;
@@ -168,3 +170,5 @@ TEST_F(ScreenOutput, ColourDisplayIsEveryModeButSeven) {
   Start(7);
   EXPECT_FALSE(IsColourDisplay());
 }
+
+}  // namespace toolbox
