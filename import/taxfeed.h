@@ -31,8 +31,6 @@ int isvalid(short* lno, const char* s);
 bool strisrep(char* s, const char* s1, const char* s2);
 // Cuts every trailing character whose code, as a signed byte, is 32 or less.
 void strtrim(char* s);
-// The same for text of known length n; returns the length left.
-std::size_t strtrim(char* s, std::size_t n);
 
 // Where the records of one conversion come from and go to.
 struct RecordStreams {
