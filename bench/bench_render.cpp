@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "platform/display/renderer.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "signon/program_state.h"
 #include "signon/user_register.h"
+#include "tests/support/register_record.h"
 
 extern char** environ;
 
@@ -26,16 +27,10 @@ namespace {
 constexpr int kRecords = 65535;
 constexpr int kRuns = 21;
 
-std::string Record(int number) {
-  char bytes[53];
-  std::snprintf(bytes, sizeof bytes, "\x08U%-7d \x1e%-30s%8s \x01 ", number, "SOME USER", "");
-  return std::string(bytes, 52);
-}
-
 void WriteRegister(const fs::path& path) {
   std::string bytes;
   bytes.reserve(std::size_t{kRecords} * 52);
-  for (int i = 1; i <= kRecords; ++i) bytes += Record(i);
+  for (int i = 1; i <= kRecords; ++i) bytes += RecordBytes("U" + std::to_string(i), "SOME USER");
   std::ofstream(path, std::ios::binary) << bytes;
 }
 

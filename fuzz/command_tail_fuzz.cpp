@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/headless.h"
-#include "platform/process.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
 #include "setup/command_tail.h"
 #include "setup/launcher_options.h"
 #include "setup/launcher_state.h"

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/dos_resolve.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/names.h"
+#include "platform/dos/resolve.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "import/taxfeed.h"
-#include "platform/cstream.h"
+#include "platform/runtime/cstream.h"
 
 namespace {
 

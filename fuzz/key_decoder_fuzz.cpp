@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/key_decoder.h"
+#include "platform/keyboard/key_decoder.h"
 
 namespace {
 
-using platform::DecodedKey;
 using platform::KeyDecoder;
 using platform::KeypadStyle;
 
-void Drain(KeyDecoder& decoder, std::vector<DecodedKey>& keys) {
-  DecodedKey key{};
+void Drain(KeyDecoder& decoder, std::vector<KeyPress>& keys) {
+  KeyPress key{};
   while (decoder.Next(key)) {
     Check(key.word != 0);
     keys.push_back(key);
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // All in one read.
   KeyDecoder whole(erase, keypad);
-  std::vector<DecodedKey> wholeKeys;
+  std::vector<KeyPress> wholeKeys;
   whole.Feed(input);
   whole.Timeout();
   Drain(whole, wholeKeys);
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Cut into reads of 1 to 8 bytes; the same keys must come out.
   KeyDecoder pieces(erase, keypad);
-  std::vector<DecodedKey> pieceKeys;
+  std::vector<KeyPress> pieceKeys;
   unsigned cut = options >> 2;
   for (std::size_t at = 0; at < input.size();) {
     cut = cut * 1103515245u + 12345u;
@@ -63,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The delay running out after every read.
   KeyDecoder hurried(erase, keypad);
-  std::vector<DecodedKey> hurriedKeys;
+  std::vector<KeyPress> hurriedKeys;
   for (char byte : input) {
     hurried.Feed(std::string_view(&byte, 1));
     hurried.Timeout();

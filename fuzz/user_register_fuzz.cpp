@@ -14,10 +14,11 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/headless.h"
-#include "platform/runtime_files.h"
+#include "tests/support/headless.h"
+#include "platform/runtime/files.h"
 #include "signon/program_state.h"
 #include "signon/user_register.h"
+#include "tests/support/register_record.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ fs::path OnlyEntry(const fs::path& directory, std::string_view name) {
     Check(std::toupper(static_cast<unsigned char>(host[i])) == name[i]);
   }
   return found;
-}
-
-// The record corvlan writes for a new user.
-std::string NewRecord(std::string_view id) {
-  return std::string(1, '\x08') + std::string(id) + ' ' + '\x1e' + std::string(kName) + std::string(8, ' ') + ' ' +
-         '\x01' + ' ';
 }
 
 bool SameId(std::string_view record, std::string_view id) {
@@ -135,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(after == expected);
   } else {
     Check(signon::RecordNumber == whole + 1);
-    Check(after == before.substr(0, whole * kRecord) + NewRecord(id));
+    Check(after == before.substr(0, whole * kRecord) + RecordBytes(id, std::string(kName)));
   }
 
   // Nothing else in the product directory; the in-use marker empty, made only in the user's directory.

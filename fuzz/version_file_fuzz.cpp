@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/headless.h"
-#include "platform/runtime_files.h"
+#include "tests/support/headless.h"
+#include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "setup/short_version.h"
 #include "signon/program_state.h"

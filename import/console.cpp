@@ -1,7 +1,7 @@
 // The text console on the BIOS video services and DOS console output.
 #include "import/console.h"
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 
 namespace import {
 

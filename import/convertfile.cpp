@@ -1,19 +1,20 @@
 // One client data file to one taxpayer file under data, without ever losing the client's data: the
 // .TXP is written under a temporary name and put in place only when it is complete and on disk, and
 // the source is deleted only after that.
-#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "import/console.h"
 #include "import/taxfeed.h"
-#include "platform/cstream.h"
+#include "platform/runtime/cstream.h"
 
 namespace import {
 
 namespace {
 
-// Room for the name from column 52 with its blank after it up to the end of the row.
-constexpr std::size_t kNameRoom = 28;
+// Room for the name from column 52 up to the box's right border at column 61, its blank after it
+// taking the last cell: a DOS name's 8 characters.
+constexpr std::size_t kNameRoom = 8;
 
 platform::CStream* inf;
 platform::CStream* outf;
@@ -58,8 +59,10 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
     return;
   }
 
-  // A long host name is cut at the end of the row rather than run on over the screen.
-  std::string dfile = ifile.substr(0, std::min<std::size_t>(ifile.size() - 4, kNameRoom));
+  // A longer host name is cut to fit, its last character shown as '~' to say so: the name stays
+  // inside the box, where the next box wipes it.
+  std::string dfile = ifile.substr(0, ifile.size() - 4);
+  if (dfile.size() > kNameRoom) dfile = dfile.substr(0, kNameRoom - 1) + "~";
   for (char& c : dfile) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -67,10 +70,15 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
   movecursor(52, 13);
   writeout(dfile + " ");
 
+  // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group is
+  // compared with the code of the last one that reached a .TXP.
+  char lastZoomBefore[sizeof LastZoom];
+  std::memcpy(lastZoomBefore, LastZoom, sizeof LastZoom);
   FileStreams streams;
   ConvertRecords(streams);
   if (!CloseStreams() || platform::dos::Replace(tfile.c_str(), ofile.c_str()) != platform::dos::kOk) {
     platform::dos::Delete(tfile.c_str());
+    std::memcpy(LastZoom, lastZoomBefore, sizeof LastZoom);
     return;
   }
   platform::dos::Delete(ifile.c_str());

@@ -1,6 +1,6 @@
 // taxfeed: imports the client data files, then hands over to the main program.
 #include "import/taxfeed.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);

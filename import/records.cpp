@@ -9,7 +9,6 @@
 
 namespace import {
 
-// The code of the last zoom group that got a FIELD= record; carried from file to file.
 char LastZoom[5];
 
 void initialize() { std::memcpy(LastZoom, "    ", sizeof LastZoom); }

@@ -4,7 +4,7 @@
 
 #include "import/console.h"
 #include "import/taxfeed.h"
-#include "platform/video.h"
+#include "platform/display/video.h"
 
 namespace import {
 

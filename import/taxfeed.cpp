@@ -3,7 +3,7 @@
 #include "import/taxfeed.h"
 
 #include "import/console.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace import {
 

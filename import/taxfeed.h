@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "platform/types.h"
 
 namespace import {
@@ -20,6 +20,8 @@ inline constexpr short kMaxCodes = 500;
 // The whole run: converts every .INT file and starts the main program. Returns only when that
 // start fails, with -1.
 int taxfeed(const std::vector<std::string>& arguments);
+// The code of the last zoom group that got a FIELD= record; carried from file to file.
+extern char LastZoom[5];
 void initialize();
 void setcursor(Word shape);
 void scrnbox();

@@ -14,3 +14,10 @@ using KeyCode = Byte;
 using Status = Word;
 // BIOS key word: scan code in the high byte, character code in the low byte.
 using KeyWord = Word;
+
+// A key as the keyboard gives it: its BIOS key word, and whether Ctrl was held (a terminal tells the
+// modifiers only with the key).
+struct KeyPress {
+  KeyWord word;
+  bool ctrl = false;
+};

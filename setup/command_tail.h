@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 namespace setup {
 

@@ -1,7 +1,7 @@
 #include "setup/file_layout.h"
 
-#include "platform/process.h"
-#include "platform/runtime_files.h"
+#include "platform/process/process.h"
+#include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "toolbox/dos/files.h"
 

@@ -1,7 +1,7 @@
 #include "setup/install_questions.h"
 
-#include "platform/charset.h"
-#include "platform/pstring.h"
+#include "platform/runtime/charset.h"
+#include "platform/runtime/pstring.h"
 #include "setup/launcher_state.h"
 #include "setup/title_line.h"
 #include "toolbox/screen/keyboard_input.h"

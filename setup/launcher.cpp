@@ -1,6 +1,6 @@
 #include "setup/launcher.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "setup/file_layout.h"
 #include "setup/install_questions.h"
 #include "setup/launcher_options.h"

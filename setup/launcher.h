@@ -1,6 +1,6 @@
 // The launcher's main flow: options, questions, layout, then the main program in its place.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 #include "setup/launcher_state.h"
 
 namespace setup {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 

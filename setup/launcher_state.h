@@ -1,6 +1,6 @@
 // The launcher's options and texts, one instance each for the whole run.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 namespace setup {
 

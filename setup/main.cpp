@@ -1,5 +1,5 @@
 // firstrun: installed as TAXORBIT.EXE, it finishes the installation once and starts the main program.
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "setup/launcher.h"
 #include "toolbox/dos/programs.h"
 

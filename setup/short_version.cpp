@@ -1,6 +1,6 @@
 #include "setup/short_version.h"
 
-#include "platform/runtime_files.h"
+#include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "toolbox/dos/dos_strings.h"
 

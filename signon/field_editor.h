@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "platform/runtime/charset.h"
 #include "platform/types.h"
 
 namespace signon {

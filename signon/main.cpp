@@ -1,4 +1,4 @@
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "signon/main_flow.h"
 
 int main(int argc, char** argv) {

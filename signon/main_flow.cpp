@@ -1,6 +1,6 @@
 #include "signon/main_flow.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "signon/dialogue.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"

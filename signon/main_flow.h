@@ -1,7 +1,7 @@
 // The entry point's flow: start-up, the sign-on dialogue until a user is accepted, the sign-on
 // recorded in the register, then the hand-over to the main program.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 #include "toolbox/dos/dos_strings.h"
 
 namespace signon {

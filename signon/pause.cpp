@@ -1,6 +1,6 @@
 #include "signon/pause.h"
 
-#include "platform/timer.h"
+#include "platform/timer/timer.h"
 
 namespace signon {
 

@@ -1,6 +1,6 @@
 // What corvlan keeps for its whole run. Palette and VideoSegment belong to the screen toolbox.
 #pragma once
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 namespace signon {
 

@@ -1,7 +1,7 @@
 // Start-up of corvlan: its command line, colours, version label, the .\SYS directory, the title
 // screen, and the two ways it ends on its own account.
 #pragma once
-#include "platform/runtime_files.h"
+#include "platform/runtime/files.h"
 #include "platform/types.h"
 
 namespace signon {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "signon/pause.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"

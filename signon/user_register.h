@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pstring.h"
-#include "platform/runtime_files.h"
+#include "platform/runtime/pstring.h"
+#include "platform/runtime/files.h"
 #include "platform/types.h"
 
 namespace signon {

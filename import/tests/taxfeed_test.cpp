@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "import/taxfeed.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/process.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/child_process.h"
 
 namespace import {
 
@@ -67,6 +68,20 @@ class ImportTest : public InTempDir {
     platform::headless::Reset({.arguments = arguments});
     return platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
   }
+  // Writes past that many bytes fail, as on a disk that has run out of room.
+  static void RunTaxfeedWritingAtMost(rlim_t bytes) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = bytes;
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    setrlimit(RLIMIT_FSIZE, &small);
+    RunTaxfeed();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &saved, nullptr);
+  }
 };
 
 TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
@@ -107,6 +122,22 @@ TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
     for (Attribute a : platform::headless::RowAttributes(r)) ASSERT_EQ(a, 0x1F) << "row " << r;
   }
   EXPECT_TRUE(platform::headless::CursorHidden());
+}
+
+TEST_F(ImportTest, ALongNameStaysInsideTheBoxAndTheNextBoxWipesIt) {
+  const std::string side = "\xBA" + std::string(46, ' ') + "\xBA";
+  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
+  RunTaxfeed();
+  std::string row = platform::headless::RowText(12);
+  EXPECT_EQ(row.substr(51, 10), "aquarte~ \xBA");
+  EXPECT_EQ(row.substr(61), std::string(19, ' '));
+
+  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
+  WriteHostFile("B.INT", "NAMEy\r\n");
+  RunTaxfeed();
+  row = platform::headless::RowText(12);
+  EXPECT_EQ(row.substr(51, 10), "b        \xBA");
+  EXPECT_EQ(row.substr(61), std::string(19, ' '));
 }
 
 TEST_F(ImportTest, WithoutClientFilesOrMainProgramTheScreenStaysBlueAndTheExitCodeIs255) {
@@ -196,28 +227,44 @@ TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
 TEST_F(FailedImportTest, AFailingWriteKeepsEverything) {
   std::string source = ZoomedClient(2000);
   WriteHostFile("CLIENT.INT", source);
-  // Writes past 8 KB fail, as on a disk that has run out of room.
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 8192;
-  struct sigaction ignore {}, saved {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &saved);
-  setrlimit(RLIMIT_FSIZE, &small);
-  RunTaxfeed();
-  setrlimit(RLIMIT_FSIZE, &previous);
-  sigaction(SIGXFSZ, &saved, nullptr);
+  RunTaxfeedWritingAtMost(8192);
   ExpectNothingLost(source);
+}
+
+// The first zoom group of the next file gets its FIELD= record although the file before ended in a
+// group of the same code: that file's output never reached DATA.
+TEST_F(ImportTest, AnOutputThrownAwayLeavesTheLastZoomCodeAsItWas) {
+  struct Case {
+    const char* what;
+    void (*prepare)();
+    rlim_t writable;  // bytes a file may reach: A's output is larger, B's smaller
+  };
+  const Case cases[] = {
+      {"a read-only .TXP",
+       [] {
+         WriteHostFile(Host("DATA") / "A.TXP", "old");
+         fs::permissions(Host("DATA\\A.TXP"), fs::perms::owner_read);
+       },
+       RLIM_INFINITY},
+      {"a directory at the .TXP's name", [] { fs::create_directory(Host("DATA") / "A.TXP"); }, RLIM_INFINITY},
+      {"a failing write", [] {}, 8192},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all("data");
+    fs::create_directory("data");
+    c.prepare();
+    WriteHostFile("A.INT", ZoomedClient(2000));
+    WriteHostFile("B.INT", ZoomedClient(1));
+    RunTaxfeedWritingAtMost(c.writable);
+    EXPECT_TRUE(fs::exists("A.INT")) << c.what;
+    EXPECT_NE(ReadHostFile(Host("DATA\\B.TXP")).find("\0FIELD=W2 1\0ZOOM="s), std::string::npos) << c.what;
+    fs::remove("A.INT");
+  }
 }
 
 TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
   // A disk of 64 KB of its own, mounted in a mount namespace that only a child process sees.
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    close(report[0]);
+  ChildOutcome outcome = RunChild([&](int report) {
     std::string problem;
     if (!MountPrivateTmpfs(dir_.c_str(), 0, "size=64k")) {
       problem = "skip";
@@ -233,16 +280,10 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
       if (ReadHostFile(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";
       if (Entries(Host("DATA")).size() != 1) problem += "more files in DATA; ";
     }
-    (void)!write(report[1], problem.data(), problem.size());
-    _exit(0);
-  }
-  close(report[1]);
-  std::string problem;
-  char buffer[256];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) problem.append(buffer, static_cast<std::size_t>(n));
-  close(report[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
+    (void)!write(report, problem.data(), problem.size());
+    return 0;
+  });
+  const std::string& problem = outcome.report;
   if (problem == "skip") GTEST_SKIP() << "a private tmpfs needs root and mount namespaces";
   EXPECT_EQ(problem, "");
 }

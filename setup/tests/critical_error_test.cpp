@@ -12,10 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/tests/private_tmpfs.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/headless.h"
+#include "tests/support/private_tmpfs.h"
+#include "tests/support/temp_dir.h"
 #include "setup/launcher.h"
+#include "tests/support/child_process.h"
 #include "toolbox/dos/programs.h"
 
 namespace setup {
@@ -49,11 +50,7 @@ bool MountReadOnlySite(const std::filesystem::path& site) {
 // questions: the answers typed at the popups; box: the keys typed at the critical-error box.
 Seen LaunchOnReadOnlySite(const std::filesystem::path& site, const std::string& questions,
                           const std::string& box) {
-  int channel[2];
-  EXPECT_EQ(pipe(channel), 0);
-  pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
+  ChildOutcome child = RunChild([&](int channel) {
     std::ostringstream report;
     if (!MountReadOnlySite(site)) {
       report << "mount failed\n";
@@ -76,17 +73,11 @@ Seen LaunchOnReadOnlySite(const std::filesystem::path& site, const std::string& 
              << ReadHostFile(site / "TAXORBIT.EXE") << '\n';
     }
     std::string text = report.str();
-    ssize_t written = write(channel[1], text.data(), text.size());
-    _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-  }
-  close(channel[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ssize_t written = write(channel, text.data(), text.size());
+    return written == static_cast<ssize_t>(text.size()) ? 0 : 1;
+  });
+  const std::string& text = child.report;
+  EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
 
   Seen seen;
   std::istringstream lines(text);

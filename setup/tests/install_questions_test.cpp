@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/launcher_palette.h"
 #include "setup/launcher_state.h"
 

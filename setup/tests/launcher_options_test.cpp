@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/command_tail.h"
 #include "setup/launcher_state.h"
 

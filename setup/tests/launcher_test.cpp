@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/critical_error.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "platform/dos/critical_error.h"
 #include "setup/tests/product_directory.h"
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/popup_windows.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace setup {
 

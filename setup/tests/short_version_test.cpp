@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "setup/launcher_state.h"
 #include "setup/tests/product_directory.h"
 

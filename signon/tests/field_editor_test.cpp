@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/tests/keys.h"
@@ -18,7 +18,6 @@ using namespace toolbox;
 namespace {
 
 namespace headless = platform::headless;
-using KeyPress = headless::KeyPress;
 
 constexpr int kRow = 5;
 constexpr int kColumn = 10;

@@ -4,12 +4,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/key_decoder.h"
+#include "tests/support/headless.h"
+#include "platform/keyboard/key_decoder.h"
 
 namespace signon {
 
-using KeyPress = platform::headless::KeyPress;
 using KeyItem = std::variant<std::string_view, KeyPress>;
 
 inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
@@ -20,7 +19,7 @@ inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
       continue;
     }
     for (char c : std::get<std::string_view>(item)) {
-      platform::DecodedKey decoded = platform::KeyForCharacter(static_cast<Byte>(c));
+      KeyPress decoded = platform::KeyForCharacter(static_cast<Byte>(c));
       keys.push_back({decoded.word, decoded.ctrl});
     }
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/timer.h"
+#include "platform/timer/timer.h"
 #include "signon/main_flow.h"
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"

@@ -8,24 +8,18 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/user_register.h"
+#include "tests/support/register_record.h"
 
 namespace signon {
 
 namespace fs = std::filesystem;
 namespace headless = platform::headless;
-
-// The bytes of one register record, laid out as the sign-on program writes it.
-inline std::string RecordBytes(std::string id, std::string name, char active = 1) {
-  id.resize(8, ' ');
-  name.resize(30, ' ');
-  return std::string(1, '\x08') + id + ' ' + '\x1e' + name + std::string(8, ' ') + ' ' + active + ' ';
-}
 
 // The entry of the directory whose name matches case-blind (DOS names have no case); the name as given
 // when there is none.

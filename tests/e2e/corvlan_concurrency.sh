@@ -4,6 +4,7 @@
 # record, no record may be damaged, and no register lock may be left behind.
 set -euo pipefail
 corvlan="$BLG_BUILD/signon/corvlan"
+source "$(dirname "$0")/lib/register.sh"
 command -v python3 >/dev/null || { echo "python3 is needed to check the register"; exit 77; }
 [[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
 
@@ -23,7 +24,7 @@ SCRIPT
 chmod +x TAXORBIT.EXE
 
 # Known users as an earlier sign-on left them, but with the active flag cleared.
-for i in $(seq -w 1 16); do printf '\x08%-8s \x1e%-30s%8s \x00 ' "OLD$i" "KNOWN USER $i" ""; done > SYS/UserID.Fil
+for i in $(seq -w 1 16); do register_record "OLD$i" "KNOWN USER $i" 0; done > SYS/UserID.Fil
 for i in $(seq -w 1 16); do mkdir "NEW$i" "OLD$i"; done
 
 pids=()

@@ -4,12 +4,13 @@
 # goes on to the main program.
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/register.sh"
 built corvlan signon/corvlan
 session=corvlan
 
 cd "$work"
 mkdir SYS
-printf '\x08%-8s \x1e%-30s%8s \x01 ' "OLD01" "KNOWN USER" "" > SYS/UserID.Fil
+register_record OLD01 "KNOWN USER" > SYS/UserID.Fil
 : > SYS/USERLOCK.LOK
 printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tail"\n' "$work" > TAXORBIT.EXE
 chmod +x TAXORBIT.EXE

@@ -5,12 +5,10 @@
 # gave, and never change BLG.VER or anything outside the product directory.
 set -u
 source "$(dirname "$0")/lib/hostile.sh"
-command -v python3 >/dev/null || { echo "python3 is needed to make the registers"; exit 77; }
+command -v python3 >/dev/null || { echo "python3 is needed to make random bytes"; exit 77; }
 input="$work/input"
 register="SYS/USERID.FIL"
 
-# record <id> <name> <active>: one register record as the sign-on program writes it.
-record() { printf "\\x08%-8s \\x1e%-30s%8s \\x0$3 " "$1" "$2" ''; }
 # random_bytes <count> <seed>: the same bytes on every run.
 random_bytes() { python3 -c "import random,sys; random.seed($2); sys.stdout.buffer.write(random.randbytes($1))"; }
 
@@ -54,17 +52,15 @@ cp "$site/$register" "$work/expected"
 sign_on 'new\r\r'
 expect_register "$work/expected"
 sign_on 'new\ry\rNew User\ry\r' 'NEW      *'
-record NEW 'NEW USER' 1 > "$work/expected"
+register_record NEW 'NEW USER' 1 > "$work/expected"
 expect_register "$work/expected"
 
 # --- 70,000 records: the last one is found and only its active flag changes; a new user is 70,001.
 sign_on_site
-python3 - "$site/$register" <<'MAKE'
-import sys
-with open(sys.argv[1], "wb") as f:
-    for n in range(1, 70001):
-        f.write(b"\x08" + b"U%07d" % n + b" \x1e" + (b"USER %d" % n).ljust(38) + b" \x00 ")
-MAKE
+for ((n = 1; n <= 70000; n++)); do
+  printf -v id 'U%07d' "$n"
+  register_record "$id" "USER $n" 0
+done > "$site/$register"
 cp "$site/$register" "$work/expected"
 mkdir "$site/U0070000"
 sign_on 'u0070000\r' 'U0070000 *'
@@ -73,7 +69,7 @@ expect_register "$work/expected"
 [[ -f "$site/U0070000/INUSE.LOK" ]] || fail "no marker for the 70,000th user"
 rm -r "$site/U0070000"
 sign_on 'new\ry\rNew\ry\r' 'NEW      *'
-record NEW NEW 1 >> "$work/expected"
+register_record NEW NEW 1 >> "$work/expected"
 expect_register "$work/expected"
 
 # --- Random bytes with a known user planted as record 100 (with a name length beyond its field): the
@@ -87,7 +83,7 @@ sign_on 'joe\r' 'JOE      *'
 printf '\x01' | dd of="$work/expected" bs=1 seek=$((99 * 52 + 50)) conv=notrunc status=none
 expect_register "$work/expected"
 sign_on 'new\ry\rNew\ry\r' 'NEW      *'
-{ head -c $((10000 / 52 * 52)) "$work/expected"; record NEW NEW 1; } > "$work/expected.new"
+{ head -c $((10000 / 52 * 52)) "$work/expected"; register_record NEW NEW 1; } > "$work/expected.new"
 expect_register "$work/expected.new"
 ls "$site/SYS" | grep -qi lok && fail "a register lock was left behind"
 
@@ -104,7 +100,7 @@ make_version() {
 for version in "${versions[@]}"; do
   sign_on_site
   make_version "$version" > "$site/BLG.VER"
-  printf '\x08JOE      \x1e%-30s%8s \x01 ' JOE '' > "$site/$register"
+  register_record JOE JOE > "$site/$register"
   version_sum=$(sha256sum < "$site/BLG.VER")
   sign_on 'joe\r' 'JOE      *'
   [[ $(sha256sum < "$site/BLG.VER") == "$version_sum" ]] || fail "the sign-on changed a $version BLG.VER"
@@ -130,7 +126,7 @@ for kind in directory pipe; do
   sign_on_site
   rm "$site/BLG.VER"
   if [[ $kind == directory ]]; then mkdir "$site/BLG.VER"; else mkfifo "$site/BLG.VER"; fi
-  printf '\x08JOE      \x1e%-30s%8s \x01 ' JOE '' > "$site/$register"
+  register_record JOE JOE > "$site/$register"
   sign_on 'joe\r' 'JOE      *'
   rm "$site/TAXORBIT.EXE"
   cp "$prefix/bin/firstrun" "$site/TAXORBIT.EXE"

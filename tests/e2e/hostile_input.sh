@@ -16,7 +16,7 @@ fill() { head -c "$1" /dev/zero | tr '\0' 'x'; }
 fresh_site
 stand_in "$site/TAXORBIT.EXE"
 mkdir "$site/SYS"
-printf '\x08JOE      \x1e%-30s%8s \x01 ' JOE '' > "$site/$register"
+register_record JOE JOE > "$site/$register"
 printf 'joe\r' > "$input"
 cp "$site/$register" "$work/register"
 outside=$(snapshot "$parent" ./site)
@@ -107,7 +107,7 @@ fresh_site
 stand_in "$site/TAXORBIT.EXE"
 mkdir "$site/SYS" "$site/A" "$site/B" "$site/7"
 : > "$site/B/INUSE.LOK"
-for id in {A..Z} {0..9}; do printf '\x08%-8s \x1e%-30s%8s \x00 ' "$id" "USER $id" ''; done > "$site/$register"
+for id in {A..Z} {0..9}; do register_record "$id" "USER $id" 0; done > "$site/$register"
 for seed in 1 2 3 4 5 6 7 8; do
   strip=$([[ $seed -gt 4 ]] && echo 1 || echo 0)
   python3 -c "import random,sys; random.seed($seed); b=random.randbytes(10000)

@@ -56,13 +56,13 @@ printf 'ann\ry\rAnn $(touch PWNED)\ry\r' > "$input"
 run_program "$input" "99 $kStandInExit" "$prefix/bin/corvlan"
 [[ $rc == "$kStandInExit" && "$(handed 0)" == "ANN      *" ]] || fail "the new user was not handed over: rc $rc, $(handed 0)"
 # Names take blanks, commas, dots, letters and digits only.
-printf '\x08%-8s \x1e%-30s%8s \x01 ' ANN 'ANN TOUCH PWNED' '' > "$work/expected"
+register_record ANN 'ANN TOUCH PWNED' > "$work/expected"
 cmp -s "$work/expected" "$site/SYS/USERID.FIL" || fail "the register is not the one new record: $(od -c "$site/SYS/USERID.FIL")"
 [[ "$(snapshot "$site" ./SYS)" == "$inside" ]] || fail "the new user's sign-on changed other files"
 [[ "$(ls -A "$site/SYS")" == USERID.FIL ]] || fail "SYS holds more than the register: $(ls -A "$site/SYS")"
 
 # JOE is known, with his active flag cleared; his sign-on sets it and makes his marker.
-printf '\x08JOE      \x1e%-30s%8s \x00 ' 'JOE' '' >> "$site/SYS/USERID.FIL"
+register_record JOE JOE 0 >> "$site/SYS/USERID.FIL"
 cp "$site/SYS/USERID.FIL" "$work/register"
 inside=$(snapshot "$site" ./SYS)
 printf 'joe\r' > "$input"

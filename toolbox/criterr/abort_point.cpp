@@ -1,6 +1,6 @@
 #include "toolbox/criterr/abort_point.h"
 
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace toolbox {
 

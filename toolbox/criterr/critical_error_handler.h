@@ -1,6 +1,6 @@
 // The launcher's DOS critical-error handler: a box headed "ERROR" that offers Abort or Retry.
 #pragma once
-#include "platform/critical_error.h"
+#include "platform/dos/critical_error.h"
 
 namespace toolbox {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/critical_error.h"
+#include "platform/dos/critical_error.h"
 
 namespace toolbox {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pstring.h"
+#include "platform/runtime/pstring.h"
 
 namespace toolbox {
 

@@ -9,11 +9,11 @@ namespace {
 
 using PathBuffer = char[kPathBufferBytes];
 
-// The NUL-terminated form of a pattern, cut to what the buffer holds.
-void CopyToPath(std::string_view text, PathBuffer& path) {
-  std::size_t n = std::min(text.size(), kPathBufferBytes - 1);
-  std::copy_n(text.data(), n, path);
-  path[n] = '\0';
+// The NUL-terminated form of a pattern that the caller has found to fit.
+template <std::size_t Bytes>
+void CopyToPath(std::string_view text, char (&path)[Bytes]) {
+  std::copy_n(text.data(), text.size(), path);
+  path[text.size()] = '\0';
 }
 
 // The program's one search record for FindFirstEntry.
@@ -34,7 +34,8 @@ void DeleteMatching(std::string_view pattern) {
   SearchRecord search{};
   Status status = SearchFirst(path, kEveryEntry, search);
   if (status != platform::dos::kOk) return;
-  std::size_t cut = pattern.find_last_of(":\\");
+  // The directory the search looked in: DOS takes '/' as a separator too.
+  std::size_t cut = pattern.find_last_of(":\\/");
   std::string_view prefix = cut == std::string_view::npos ? std::string_view{} : pattern.substr(0, cut + 1);
   while (status == platform::dos::kOk) {
     std::string name = platform::dos::FoundName(search);
@@ -57,9 +58,13 @@ Status SearchFirst(const char* pattern, Word attributes, SearchRecord& search) {
 Status SearchNext(SearchRecord& search) { return platform::dos::FindNext(search); }
 
 Status FindFirstEntry(std::string_view pattern, Word attributes, DirEntry& entry) {
-  PathBuffer path;
-  CopyToPath(pattern, path);
-  Status status = SearchFirst(path, attributes, sharedSearch);
+  // A cut pattern could be about another file: a longer one finds nothing.
+  Status status = platform::dos::kPathNotFound;
+  if (pattern.size() <= kLongestSearchPattern) {
+    char path[kLongestSearchPattern + 1];
+    CopyToPath(pattern, path);
+    status = SearchFirst(path, attributes, sharedSearch);
+  }
   entry.size = sharedSearch.size;
   entry.attribute = sharedSearch.attribute;
   entry.name = platform::dos::FoundName(sharedSearch);

@@ -3,8 +3,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/pstring.h"
+#include "platform/dos/dos.h"
+#include "platform/runtime/pstring.h"
 #include "platform/types.h"
 
 namespace toolbox {
@@ -19,18 +19,23 @@ struct DirEntry {
   DWord size = 0;
 };
 
-// Patterns and paths are handed to DOS in a buffer of this many bytes, the NUL included.
+// DeleteMatching hands its pattern and the names it deletes to DOS in a buffer of this many bytes,
+// the NUL included.
 constexpr std::size_t kPathBufferBytes = 80;
+// The longest pattern FindFirstEntry takes.
+constexpr std::size_t kLongestSearchPattern = 80;
 
 Status DeleteFile(const char* path);
 // Deletes every file the pattern matches, prefixed by the pattern's directory part (up to the last
-// ':' or '\'); what DOS refuses to delete (directories, read-only files) is passed over.
+// ':', '\' or '/'); what DOS refuses to delete (directories, read-only files) is passed over. A
+// pattern of 80 characters or more deletes nothing.
 void DeleteMatching(std::string_view pattern);
 // DOS find first with the attribute mask, into the record.
 Status SearchFirst(const char* pattern, Word attributes, SearchRecord& search);
 // DOS find next on the search the record holds.
 Status SearchNext(SearchRecord& search);
-// Find first on the program's shared search record; the entry is filled whatever the status.
+// Find first on the program's shared search record; the entry is filled whatever the status. A
+// pattern longer than kLongestSearchPattern finds nothing (path not found).
 Status FindFirstEntry(std::string_view pattern, Word attributes, DirEntry& entry);
 // True when an ordinary, read-only or archive file matches (no hidden or system files, no directories).
 bool FileExists(std::string_view pattern);

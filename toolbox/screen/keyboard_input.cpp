@@ -1,7 +1,7 @@
 #include "toolbox/screen/keyboard_input.h"
 
-#include "platform/keyboard.h"
-#include "platform/process.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
 #include "toolbox/screen/key_mapping.h"
 
 namespace toolbox {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 #include "toolbox/screen/screen_state.h"
 
 namespace toolbox {

@@ -1,6 +1,6 @@
 #include "toolbox/screen/screen_state.h"
 
-#include "platform/video.h"
+#include "platform/display/video.h"
 
 namespace toolbox {
 

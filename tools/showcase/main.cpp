@@ -1,9 +1,9 @@
 // A look at the screen layer on a real terminal: a framed box in colour, and a wait for one key.
 #include <string_view>
 
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
+#include "platform/display/video.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 # a `touch` earlier on PATH that records every call (the canary commands planted in names all run
 # `touch PWNED`), and a run of one program that must end in one of its own ways.
 : "${BLG_BUILD:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 export LC_ALL=C
 
 work=$(mktemp -d)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/process.h"
-#include "platform/video.h"
+#include "tests/support/headless.h"
+#include "platform/process/process.h"
+#include "platform/display/video.h"
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/tests/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace toolbox {
 
@@ -60,6 +60,19 @@ TEST_F(Files, FindFirstEntryWithTheDirectoryMaskFindsDirectoriesAndFiles) {
   EXPECT_EQ(FindFirstEntry("NONE.TXT", platform::dos::kDirectory, entry), platform::dos::kNoMoreFiles);
 }
 
+TEST_F(Files, APatternOf80CharactersIsTakenWholeAndALongerOneFindsNothing) {
+  const std::string a79(79, 'A');
+  MakeFile(a79);
+  EXPECT_FALSE(FileExists(a79 + "B"));
+  MakeFile(a79 + "B");
+  DirEntry entry;
+  ASSERT_EQ(FindFirstEntry(a79 + "B", 0, entry), 0);
+  EXPECT_EQ(entry.name.view(), a79 + "B");
+  EXPECT_TRUE(FileExists(a79 + "?"));
+  EXPECT_EQ(FindFirstEntry(a79 + "B*", 0, entry), platform::dos::kPathNotFound);
+  EXPECT_FALSE(FileExists(a79 + "B*"));
+}
+
 TEST_F(Files, SearchesOnTwoRecordsDoNotDisturbEachOther) {
   for (const char* name : {"A.DAT", "B.DAT", "C.DAT"}) MakeFile(name);
   SearchRecord one{};
@@ -89,6 +102,11 @@ TEST_F(Files, DeleteMatchingPutsThePatternsDirectoryInFront) {
   fs::create_directory(dir_ / "SUB");
   for (const char* name : {"SUB/X.BAK", "SUB/Y.BAK", "SUB/Z.TXT", "X.BAK"}) MakeFile(name);
   DeleteMatching("SUB\\*.BAK");
+  EXPECT_EQ(Names("SUB"), (std::set<std::string>{"Z.TXT"}));
+  EXPECT_EQ(Names("."), (std::set<std::string>{"SUB", "X.BAK"}));
+  // A '/' divides the pattern as a '\\' does: the files found are deleted where they were found.
+  for (const char* name : {"SUB/X.BAK", "SUB/Y.BAK"}) MakeFile(name);
+  DeleteMatching("SUB/*.BAK");
   EXPECT_EQ(Names("SUB"), (std::set<std::string>{"Z.TXT"}));
   EXPECT_EQ(Names("."), (std::set<std::string>{"SUB", "X.BAK"}));
   DeleteMatching("C:*.BAK");

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/tests/temp_dir.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
 
 namespace toolbox {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 
 namespace toolbox {
 

@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/dos.h"
-#include "platform/process.h"
-#include "platform/tests/temp_dir.h"
+#include "platform/dos/dos.h"
+#include "platform/process/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/child_process.h"
 #include "tools/command/commands.h"
 
 namespace fs = std::filesystem;
@@ -167,8 +168,7 @@ TEST_F(CommandCom, WildcardsReachHostileAndLongNamesAsNames) {
 // The real program: "/c" and the line, or the line in several arguments joined by blanks.
 TEST_F(CommandCom, RealProgramTakesSlashCAndOneLine) {
   auto run = [](std::vector<std::string> arguments) {
-    pid_t child = fork();
-    if (child == 0) {
+    ChildOutcome outcome = RunChild([&](int) {
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -176,11 +176,9 @@ TEST_F(CommandCom, RealProgramTakesSlashCAndOneLine) {
       dup2(nul, 1);
       dup2(nul, 2);
       execv(COMMAND_COM, argv.data());
-      _exit(126);
-    }
-    int outcome = 0;
-    waitpid(child, &outcome, 0);
-    return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : -1;
+      return 126;
+    });
+    return WIFEXITED(outcome.status) ? WEXITSTATUS(outcome.status) : -1;
   };
   EXPECT_EQ(run({"command.com", "/c", "MD \"a;touch pwned\""}), 0);
   EXPECT_TRUE(HasAnyCase("a;touch pwned"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/register_record.h"
+
 using namespace std::string_literals;
 using mainstub::CheckTaxpayerFile;
 
@@ -43,12 +45,7 @@ TEST(TaxpayerFile, NamesWhatIsBroken) {
 }
 
 TEST(UserRegister, ReadsRecordsAndTrailingPiece) {
-  std::string record(52, ' ');
-  record[0] = 8;
-  record.replace(1, 8, "JOE     ");
-  record[10] = 30;
-  record.replace(11, 9, "JOE BLOGG");
-  record[50] = 1;
+  std::string record = RecordBytes("JOE", "JOE BLOGG");
   std::string damaged = record;
   damaged[0] = 0;
   auto check = mainstub::CheckUserRegister(record + damaged + "xyz");

@@ -1,0 +1,22 @@
+// The display adapter's state behind video.h (mode, cursor; the two segments are VideoMemory's), for
+// the console back ends: they start it, show it and hand it on. Not for program code.
+#pragma once
+#include "platform/console/screen_image.h"
+
+namespace platform::adapter {
+
+struct State {
+  Byte mode = 3;
+  Byte cursorRow = 0;
+  Byte cursorColumn = 0;
+  Word cursorType = kColourCursorType;
+  bool cursorTypeSet = false;
+};
+State& Current();
+
+// Zeroed video memory, cursor at 0,0 with the mode's normal type.
+void Reset(Byte mode);
+// Page 0 of the segment the mode shows, with the cursor.
+ScreenImage Shown();
+
+}  // namespace platform::adapter

@@ -1,0 +1,27 @@
+#include "platform/process/arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(CommandTail, BuiltFromArguments) {
+  EXPECT_EQ(BuildCommandTail({}), "");
+  EXPECT_EQ(BuildCommandTail({"SMITHJ"}), " SMITHJ");
+  EXPECT_EQ(BuildCommandTail({"SMITHJ", "/M", "*"}), " SMITHJ /M *");
+  EXPECT_EQ(BuildCommandTail({""}), " ");
+  const std::string tail = BuildCommandTail({std::string(200, 'x')});
+  EXPECT_EQ(tail.size(), 127u);
+  EXPECT_EQ(tail[0], ' ');
+}
+
+TEST(CommandTail, SplitAtBlanksAndTabs) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(SplitCommandTail(""), Words{});
+  EXPECT_EQ(SplitCommandTail("   \t "), Words{});
+  EXPECT_EQ(SplitCommandTail(" SMITHJ /M *"), (Words{"SMITHJ", "/M", "*"}));
+  EXPECT_EQ(SplitCommandTail("\ta  b\t\tc "), (Words{"a", "b", "c"}));
+}
+
+}  // namespace
+}  // namespace platform

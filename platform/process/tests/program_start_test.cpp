@@ -1,0 +1,70 @@
+// Real program starts and the command processor, in child processes. The headless console is never
+// used here: once on, it would take the starts.
+#include "platform/process/tests/program_fixture.h"
+
+namespace {
+
+// A real start in a child: the program replaces the child, which never comes back.
+TEST_F(ProgramStart, RealStartReplacesTheProcessAndFailureReturns) {
+  fs::path exe = Program(Work() / "Prog.Exe");
+  pid_t child = fork();
+  if (child == 0) {
+    DosExec("PROG", {"  JOHN \t*  "});
+    _exit(99);
+  }
+  int outcome = 0;
+  waitpid(child, &outcome, 0);
+  ASSERT_TRUE(WIFEXITED(outcome));
+  EXPECT_EQ(WEXITSTATUS(outcome), 0);
+  // The argument text arrives as one argument.
+  EXPECT_EQ(Log(), "  JOHN \t*  |");
+
+  child = fork();
+  if (child == 0) _exit(DosExec("NOSUCH", {}));
+  waitpid(child, &outcome, 0);
+  ASSERT_TRUE(WIFEXITED(outcome));
+  EXPECT_EQ(WEXITSTATUS(outcome), platform::dos::kFileNotFound);
+}
+
+TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) {
+  fs::path comspec = Program(Root() / "shell" / "MYCMD");
+  setenv("COMSPEC", comspec.c_str(), 1);
+  platform::RunCommandProcessor("del  a;b \t$(x).int > Nul");
+  EXPECT_EQ(Log(), "/c|del  a;b \t$(x).int > Nul|");
+  fs::remove(Root() / "log");
+
+  // COMSPEC that cannot be started, then not set: command.com along PATH, case-blind.
+  Program(Root() / "bin" / "Command.Com");
+  SetPath((Root() / "nothing").string() + ":" + (Root() / "bin").string());
+  setenv("COMSPEC", (Root() / "missing.com").c_str(), 1);
+  platform::RunCommandProcessor("MD .\\SYS");
+  unsetenv("COMSPEC");
+  platform::RunCommandProcessor("DEL X");
+  EXPECT_EQ(Log(), "/c|MD .\\SYS|/c|DEL X|");
+
+  // Nothing to start: the call returns all the same.
+  SetPath("");
+  platform::RunCommandProcessor("DEL X");
+}
+
+// Two starts in a row, each handing its own tail on: padding blanks and a tab arrive intact.
+TEST_F(ProgramStart, CommandTailSurvivesTwoStartsInARow) {
+  fs::copy_file(TAIL_RELAY, Work() / "Relay.Exe");
+  fs::permissions(Work() / "Relay.Exe", fs::perms::owner_all);
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("RELAY_LOG", (Root() / "relay.log").c_str(), 1);
+    setenv("RELAY_HOPS", "1", 1);
+    DosExec("RELAY", {"  padded \t tail  "});
+    _exit(99);
+  }
+  int outcome = 0;
+  waitpid(child, &outcome, 0);
+  ASSERT_TRUE(WIFEXITED(outcome));
+  EXPECT_EQ(WEXITSTATUS(outcome), 0);
+  EXPECT_EQ(ReadHostFile(Root() / "relay.log"),
+            "[RELAY][   padded \t tail  ][padded,tail,]\n"
+            "[relay][   padded \t tail  ][padded,tail,]\n");
+}
+
+}  // namespace

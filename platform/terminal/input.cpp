@@ -1,0 +1,112 @@
+#include "platform/terminal/input.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "platform/console/console.h"
+#include "platform/display/video.h"
+#include "platform/keyboard/key_decoder.h"
+#include "platform/terminal/signals.h"
+
+namespace platform::input {
+
+namespace {
+
+// One timer tick, 65536 / 1193182 s.
+constexpr auto kTick = std::chrono::microseconds(54925);
+
+KeyDecoder decoder;
+std::optional<KeyPress> ready;
+bool inputEnded = false;
+
+// Input has ended: the hang-up handler's business if there is one, otherwise the program ends.
+[[noreturn]] void EndOfInput() {
+  if (const console::HangUpHandler handler = console::CurrentHangUpHandler(); handler != nullptr) handler();
+  console::Exit(1);
+}
+
+// Reads what standard input has; false at its end.
+bool ReadInput() {
+  char bytes[256];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    return false;
+  }
+}
+
+}  // namespace
+
+void Start(Byte erase) {
+  // The Linux console sends SS3 R/S for the keypad's * and -, where the others send F3 and F4.
+  const char* term = std::getenv("TERM");
+  const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
+  decoder = KeyDecoder(erase, linuxConsole ? KeypadStyle::LinuxConsole : KeypadStyle::Vt);
+  ready.reset();
+  inputEnded = false;
+}
+
+bool KeyReady(bool wait) {
+  // A status check is where a pause idles, so the screen is shown before it as before a key wait.
+  FlushScreen();
+  const auto deadline = std::chrono::steady_clock::now() + kTick;
+  for (;;) {
+    signals::AtWaitPoint();
+    if (ready) return true;
+    if (KeyPress key; decoder.Next(key)) {
+      ready = key;
+      return true;
+    }
+    if (inputEnded) EndOfInput();
+    int timeout = -1;
+    if (decoder.Waiting()) {
+      timeout = EscDelayMilliseconds();
+    } else if (!wait) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      timeout = static_cast<int>(left.count());
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeDescriptor(), POLLIN, 0}};
+    const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+    if (n < 0) {
+      if (errno != EINTR) inputEnded = true;
+      continue;
+    }
+    if (n == 0) {
+      if (decoder.Waiting()) decoder.Timeout();
+      continue;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadInput()) {
+      inputEnded = true;
+      if (decoder.Waiting()) decoder.Timeout();
+    }
+  }
+}
+
+KeyPress TakeKey() {
+  const KeyPress key = *ready;
+  ready.reset();
+  return key;
+}
+
+void DropTypeAhead() {
+  if (isatty(STDIN_FILENO) != 1) return;
+  ready.reset();
+  for (KeyPress key; decoder.Next(key);) {
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+}  // namespace platform::input

@@ -1,0 +1,157 @@
+// The program's life on a real console whose input is not a terminal: each case runs in a child
+// process, since it installs signal handlers and ends the process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
+#include "platform/terminal/hand_over_file.h"
+#include "platform/timer/timer.h"
+#include "platform/display/video.h"
+
+namespace platform {
+namespace {
+
+// Runs body in a child whose standard input holds `input` and whose standard output is /dev/null;
+// returns the wait status. A body that returns ends the child with 100.
+int RunChild(std::string_view input, const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(101);
+    if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) _exit(102);
+    close(fds[1]);
+    dup2(fds[0], STDIN_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    char name[] = "program";
+    char* argv[] = {name, nullptr};
+    StartProgram(1, argv);
+    body();
+    _exit(100);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status); }
+
+// Ends the child with 40 + how many keys were read as expected before.
+int keysRight = 0;
+void EndWithKeyCount() { DosExit(static_cast<Byte>(40 + keysRight)); }
+
+TEST(Session, InputBytesAreDecodedAsAtATerminal) {
+  const int status = RunChild("a\x1b[A\x1bOP\r", [] {
+    if (BiosReadKey() != 0x1E61) _exit(1);
+    if (BiosReadKey() != 0x4800) _exit(2);
+    if (BiosReadKey() != 0x3B00) _exit(3);
+    if (BiosReadKey() != 0x1C0D) _exit(4);
+    DosExit(0);
+  });
+  EXPECT_EQ(ExitCode(status), 0);
+}
+
+TEST(Session, EndOfInputWithoutHandlerEndsWithCodeOne) {
+  EXPECT_EQ(ExitCode(RunChild("ab", [] {
+              BiosReadKey();
+              BiosReadKey();
+              BiosReadKey();
+            })),
+            1);
+  EXPECT_EQ(ExitCode(RunChild("", [] {
+              while (!DosInputStatus()) {
+              }
+            })),
+            1)
+      << "a status loop ends too";
+}
+
+TEST(Session, EndOfInputGoesToTheHangUpHandler) {
+  const int status = RunChild("xy", [] {
+    SetHangUpHandler(EndWithKeyCount);
+    keysRight += BiosReadKey() == 0x2D78;
+    keysRight += DosReadNoEcho() == 'y';
+    BiosReadKey();
+  });
+  EXPECT_EQ(ExitCode(status), 42);
+}
+
+TEST(Session, HangUpSignalRunsTheHandlerAtTheNextWaitPoint) {
+  for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    const int status = RunChild("k", [signal] {
+      SetHangUpHandler(EndWithKeyCount);
+      raise(signal);
+      keysRight = 1;  // still running after the signal: the handler waits for a wait point
+      WaitForNextTick();
+    });
+    EXPECT_EQ(ExitCode(status), 41) << signal;
+  }
+}
+
+TEST(Session, HangUpSignalWithoutHandlerTakesTheDefaultAction) {
+  const int status = RunChild("k", [] {
+    raise(SIGTERM);
+    _exit(3);
+  });
+  EXPECT_EQ(ExitCode(status), -SIGTERM);
+}
+
+TEST(Session, CrashSignalsStillTakeTheirDefaultAction) {
+  const int status = RunChild("", [] { raise(SIGBUS); });
+  EXPECT_EQ(ExitCode(status), -SIGBUS);
+}
+
+TEST(Session, ScreenSurvivesAProgramStart) {
+  const int status = RunChild("", [] {
+    Byte* memory = VideoMemory(BiosVideoMode() == 7 ? kMonoSegment : kColourSegment);
+    memory[0] = 'Q';
+    memory[1] = 0x1F;
+    VideoMemory(kMonoSegment)[3998] = 'm';
+    BiosSetCursorPosition(12, 34);
+    BiosSetCursorType(0x2000);
+    const Byte mode = BiosVideoMode();
+    for (const std::string& entry : PrepareExec()) {
+      if (entry.rfind(kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
+    }
+    // What the started program's StartProgram finds, in a fresh copy of the layer's state.
+    memory[0] = 0;
+    VideoMemory(kMonoSegment)[3998] = 0;
+    BiosSetCursorPosition(0, 0);
+    char name[] = "started";
+    char* argv[] = {name, nullptr};
+    StartProgram(1, argv);
+    const CursorState cursor = BiosCursor();
+    const bool same = BiosVideoMode() == mode && memory[0] == 'Q' && memory[1] == 0x1F &&
+                      VideoMemory(kMonoSegment)[3998] == 'm' && cursor.row == 12 && cursor.column == 34 &&
+                      cursor.type == 0x2000 && std::getenv(kHandOverVariable) == nullptr;
+    _exit(same ? 0 : 1);
+  });
+  EXPECT_EQ(ExitCode(status), 0);
+}
+
+TEST(Session, CommandTailFromTheArguments) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    char a0[] = "corvlan", a1[] = "SMITHJ", a2[] = "/M", a3[] = "*";
+    char* argv[] = {a0, a1, a2, a3, nullptr};
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    StartProgram(4, argv);
+    _exit(CommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(ExitCode(status), 0);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/timer/timer.h"
+
+#include "platform/console/console.h"
+
+namespace platform {
+
+Word BiosTickCount() { return console::Current().Ticks(); }
+
+void WaitForNextTick() { console::Current().WaitForNextTick(); }
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "tests/support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/process/process.h"
+#include "platform/timer/timer.h"
+#include "platform/display/video.h"
+
+namespace platform {
+namespace {
+
+using headless::Outcome;
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override { headless::Reset(); }
+};
+
+TEST_F(Headless, FreshConsole) {
+  ConsoleWrite("dirty", 0x4F);
+  Byte* mono = VideoMemory(kMonoSegment);
+  mono[0] = 'x';
+  headless::Type("abc");
+  DosDirectOutput(7);
+  SetHangUpHandler([] {});
+  headless::Reset({7, {"A", "B"}});
+  EXPECT_TRUE(headless::InUse());
+  EXPECT_EQ(BiosVideoMode(), 7);
+  EXPECT_EQ(headless::RowText(0), std::string(80, '\0'));
+  EXPECT_EQ(headless::RowAttributes(0), std::vector<Attribute>(80, 0));
+  EXPECT_EQ(VideoMemory(kColourSegment)[0], 0);
+  EXPECT_EQ(headless::Cursor().row, 0);
+  EXPECT_EQ(headless::Cursor().column, 0);
+  EXPECT_FALSE(headless::CursorHidden());
+  EXPECT_EQ(headless::KeysLeft(), 0u);
+  EXPECT_EQ(headless::Bells(), 0);
+  EXPECT_EQ(console::CurrentHangUpHandler(), nullptr);
+  EXPECT_EQ(CommandTail(), " A B");
+  EXPECT_EQ(CArguments(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(Headless, TheModeChoosesTheSegmentShown) {
+  VideoMemory(kColourSegment)[0] = 'C';
+  VideoMemory(kMonoSegment)[0] = 'M';
+  EXPECT_EQ(headless::RowText(0)[0], 'C');
+  headless::Reset({7, {}});
+  VideoMemory(kMonoSegment)[0] = 'M';
+  EXPECT_EQ(headless::RowText(0)[0], 'M');
+  ConsoleWrite("m");
+  EXPECT_EQ(VideoMemory(kColourSegment)[0], 0) << "console output goes to the shown segment";
+}
+
+TEST_F(Headless, ConsoleWriteIsTeletypeOutput) {
+  BiosSetCursorPosition(2, 78);
+  ConsoleWrite("abc", 0x1E);
+  EXPECT_EQ(headless::RowText(2).substr(78), "ab");
+  EXPECT_EQ(headless::RowText(3)[0], 'c');
+  EXPECT_EQ(headless::RowAttributes(3)[0], 0x1E);
+  ConsoleWrite("\rd\n");
+  EXPECT_EQ(headless::RowText(3)[0], 'd');
+  EXPECT_EQ(headless::RowAttributes(3)[0], 0x1E) << "without an attribute the cell keeps its own";
+  EXPECT_EQ(headless::Cursor().row, 4);
+  EXPECT_EQ(headless::Cursor().column, 0);
+  ConsoleWrite("\a\a");
+  EXPECT_EQ(headless::Bells(), 2);
+}
+
+TEST_F(Headless, OutputPastTheLastRowScrolls) {
+  ConsoleWrite("top");
+  BiosSetCursorPosition(24, 0);
+  ConsoleWrite("bottom", 0x07);
+  ConsoleWrite("\n");
+  EXPECT_EQ(headless::RowText(23).substr(0, 6), "bottom");
+  EXPECT_EQ(headless::RowText(24).substr(0, 6), std::string(6, ' '));
+  EXPECT_EQ(headless::RowText(0)[0], '\0') << "row 0 went off the top";
+  EXPECT_EQ(headless::Cursor().row, 24);
+}
+
+TEST_F(Headless, ScrollUpBlanksOrMovesTheWindow) {
+  Byte* page = VideoMemory(kColourSegment);
+  for (int cell = 0; cell < 2000; ++cell) {
+    page[2 * cell] = static_cast<Byte>('A' + cell / 80);
+    page[2 * cell + 1] = 0x07;
+  }
+  BiosScrollUp(0, 0x17, 5, 5, 20, 76);
+  EXPECT_EQ(headless::RowText(5), std::string(5, 'F') + std::string(72, ' ') + std::string(3, 'F'));
+  EXPECT_EQ(headless::RowAttributes(20)[5], 0x17);
+  EXPECT_EQ(headless::RowAttributes(20)[77], 0x07);
+  EXPECT_EQ(headless::RowText(21), std::string(80, 'V'));
+  BiosScrollUp(1, 0x70, 21, 0, 24, 79);
+  EXPECT_EQ(headless::RowText(21), std::string(80, 'W'));
+  EXPECT_EQ(headless::RowText(24), std::string(80, ' '));
+  EXPECT_EQ(headless::RowAttributes(24)[0], 0x70);
+}
+
+TEST_F(Headless, KeysThroughTheBiosAndDos) {
+  headless::Type({headless::kF1, KeyPress{0x3920, true}, KeyPress{0x1E61}});
+  EXPECT_TRUE(DosInputStatus());
+  EXPECT_EQ(DosReadNoEcho(), 0);
+  EXPECT_TRUE(DosInputStatus()) << "the scan code is still owed";
+  EXPECT_EQ(DosReadNoEcho(), 0x3B);
+  EXPECT_EQ(BiosReadKey(), 0x3920);
+  EXPECT_EQ(BiosShiftFlags(), kCtrlShiftFlag);
+  headless::Type("z");
+  EXPECT_EQ(headless::Run([] { DosFlushAndReadNoEcho(); }).end, Outcome::End::InputExhausted)
+      << "the typed-ahead key was dropped";
+}
+
+TEST_F(Headless, BufferedInputEchoesAndEdits) {
+  BiosSetCursorPosition(1, 0);
+  headless::Type("abcd");
+  headless::Type({headless::kBackspace});
+  headless::Type("e");
+  headless::Type({headless::kEnter});
+  std::string line;
+  EXPECT_EQ(headless::Run([&] { line = DosBufferedInput(5); }).end, Outcome::End::Exited);
+  EXPECT_EQ(line, "abce");
+  EXPECT_EQ(headless::Bells(), 0);
+  // Room for four characters and the CR: the fifth rings the bell.
+  headless::Reset();
+  headless::Type("abcde");
+  headless::Type({headless::kEnter});
+  EXPECT_EQ(headless::Run([&] { line = DosBufferedInput(5); }).end, Outcome::End::Exited);
+  EXPECT_EQ(line, "abcd");
+  EXPECT_EQ(headless::Bells(), 1);
+  EXPECT_EQ(headless::RowText(0).substr(0, 5), std::string("abcd") + '\0');
+}
+
+TEST_F(Headless, RunEndsAtExitStartOrWhenKeysRunOut) {
+  headless::Type("x");
+  Outcome outcome = headless::Run([] {
+    BiosReadKey();
+    DosExit(99);
+  });
+  EXPECT_EQ(outcome.end, Outcome::End::Exited);
+  EXPECT_EQ(outcome.exitCode, 99);
+
+  outcome = headless::Run([] { BiosReadKey(); });
+  EXPECT_EQ(outcome.end, Outcome::End::InputExhausted);
+
+  // A start of a program that is there to start.
+  outcome = headless::Run([] { console::Current().Replace("/bin/sh", "TAXORBIT", {"SMITHJ", "*"}); });
+  EXPECT_EQ(outcome.end, Outcome::End::Started);
+  EXPECT_EQ(outcome.program, "/bin/sh");
+  EXPECT_EQ(outcome.arguments, (std::vector<std::string>{"SMITHJ", "*"}));
+
+  outcome = headless::Run([] {});
+  EXPECT_EQ(outcome.end, Outcome::End::Exited);
+  EXPECT_EQ(outcome.exitCode, 0);
+}
+
+TEST_F(Headless, IdleStatusChecksLetTicksPass) {
+  const Word start = BiosTickCount();
+  while (!DosInputStatus() && static_cast<Word>(BiosTickCount() - start) < 18) {
+  }
+  EXPECT_EQ(static_cast<Word>(BiosTickCount() - start), 18);
+  WaitForNextTick();
+  EXPECT_EQ(static_cast<Word>(BiosTickCount() - start), 19);
+}
+
+TEST_F(Headless, CursorTypeAndPosition) {
+  BiosSetCursorType(0x2000);
+  EXPECT_TRUE(headless::CursorHidden());
+  BiosSetCursorType(0x0607);
+  BiosSetCursorPosition(3, 4);
+  EXPECT_FALSE(headless::CursorHidden());
+  EXPECT_EQ(BiosCursor().type, 0x0607);
+  EXPECT_EQ(headless::Cursor().row, 3);
+  EXPECT_EQ(headless::Cursor().column, 4);
+}
+
+TEST(VideoMemoryDeathTest, OnlyTheTwoTextSegmentsExist) {
+  EXPECT_DEATH(VideoMemory(0xA000), "");
+}
+
+}  // namespace
+}  // namespace platform
