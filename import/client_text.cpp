@@ -17,23 +17,16 @@ constexpr std::size_t kMostCharacters = kPieceSize - 1;
 // A piece and the CR LF after it: with fewer bytes left, more are read first.
 constexpr std::size_t kLongestStretch = kMostCharacters + 2;
 constexpr char kEndOfFile = 0x1A;
+// Bytes after the last one read that a scan may look at: a window of 64.
+constexpr std::size_t kScanSlack = 64;
 
 char* Buffer() {
-  static const std::unique_ptr<char[]> buffer(new char[kBufferSize + kBlockSlack]());
+  static const std::unique_ptr<char[]> buffer(new char[kBufferSize + kScanSlack]());
   return buffer.get();
 }
 
-// The first byte in [from, limit) that ends a piece or has to be dealt with on its own: LF, CR,
-// a zero byte or Ctrl+Z; `limit` when there is none.
-const char* FindSpecial(const char* from, const char* limit) {
-  for (const char* at = from; at < limit; at += sizeof(Bytes16)) {
-    const Bytes16 b = LoadBlock(at);
-    const unsigned found =
-        ByteMask((b == Splat('\n')) | (b == Splat('\r')) | (b == Splat('\0')) | (b == Splat(kEndOfFile)));
-    if (found != 0) return std::min(at + std::countr_zero(found), limit);
-  }
-  return limit;
-}
+// One bit for each byte of a block that is `c`.
+unsigned BytesOf(Bytes16 block, char c) { return ByteMask(block == Splat(c)); }
 
 std::size_t TextLength(const char* piece, std::size_t length) {
   const void* zero = std::memchr(piece, '\0', length);
@@ -45,62 +38,101 @@ std::size_t TextLength(const char* piece, std::size_t length) {
 ClientText::ClientText(platform::dos::Handle handle, std::uint64_t size)
     : handle_(handle), unread_(size), ended_(size == 0), next_(Buffer()), end_(Buffer()) {}
 
+// Looks at the 64 bytes from `at` together: where the line feeds are, and where a byte is that only
+// the byte-by-byte way deals with: a CR or a zero byte that no line feed follows. Just before a line
+// feed either goes as the trimming of the line (or the cut at its first zero byte) would take it.
+// Bytes past the end of what was read count for nothing.
+void ClientText::LoadWindow(const char* at) {
+  std::uint64_t lineFeeds = 0;
+  std::uint64_t dropped = 0;  // CRs and zero bytes
+  for (int i = 0; i < 4; ++i) {
+    const Bytes16 block = LoadBlock(at + 16 * i);
+    lineFeeds |= std::uint64_t{BytesOf(block, '\n')} << (16 * i);
+    dropped |= std::uint64_t{ByteMask((block == Splat('\r')) | (block == Splat('\0')))} << (16 * i);
+  }
+  std::uint64_t beforeLineFeed = lineFeeds >> 1;
+  if (end_ - at > 64 && at[64] == '\n') beforeLineFeed |= std::uint64_t{1} << 63;
+  if (end_ - at < 64) {
+    const std::uint64_t read = (std::uint64_t{1} << (end_ - at)) - 1;
+    lineFeeds &= read;
+    dropped &= read;
+  }
+  window_ = at;
+  droppedBeforeLineFeed_ = dropped & beforeLineFeed;
+  stray_ = dropped & ~beforeLineFeed;
+  events_ = lineFeeds | stray_;
+}
+
 const char* ClientText::NextPiece(std::size_t& length) {
   if (!ended_ && static_cast<std::size_t>(end_ - next_) < kLongestStretch) Refill();
   const char* const from = next_;
   if (from >= end_) return nullptr;
-  const char* const limit = std::min(end_, from + kMostCharacters);
-  const char* const found = FindSpecial(from, limit);
-  length = static_cast<std::size_t>(found - from);
-  if (found == limit) {
-    // As many characters as a piece holds, or the last of the file, without a line end.
-    next_ = limit;
-    return from;
+  if (window_ == nullptr) LoadWindow(from);
+  // events_ holds what lies from `from` on in the window: the bits before it are taken.
+  for (;;) {
+    if (events_ != 0) {
+      const int bit = std::countr_zero(events_);
+      if ((stray_ >> bit & 1) != 0) return CookedPiece(length);
+      const char* const lineFeed = window_ + bit;
+      const bool dropped = bit > 0 ? (droppedBeforeLineFeed_ >> (bit - 1) & 1) != 0
+                                   : lineFeed > from && (lineFeed[-1] == '\r' || lineFeed[-1] == '\0');
+      length = static_cast<std::size_t>(lineFeed - from) - (dropped ? 1 : 0);
+      if (length < kMostCharacters) {
+        events_ &= events_ - 1;
+        next_ = lineFeed + 1;
+        return from;
+      }
+      // As many characters as a piece holds; the rest of the line is a piece of its own.
+      length = kMostCharacters;
+      next_ = from + kMostCharacters;
+      return from;
+    }
+    // No line feed in the rest of this window: the piece goes on into the next, unless it is full
+    // or what was read ends here. A CR or zero byte in the window's last byte, before the next
+    // one's line feed, may fall inside a full piece, which then goes the byte-by-byte way.
+    const char* const windowEnd = window_ + 64;
+    const auto reach = windowEnd - from;
+    if (reach >= static_cast<std::ptrdiff_t>(kMostCharacters) && (droppedBeforeLineFeed_ >> 63) != 0) {
+      return CookedPiece(length);
+    }
+    if (windowEnd >= end_ || reach >= static_cast<std::ptrdiff_t>(kMostCharacters)) {
+      length = std::min(static_cast<std::size_t>(std::min(windowEnd, end_) - from), kMostCharacters);
+      next_ = from + length;
+      return from;
+    }
+    LoadWindow(windowEnd);
   }
-  if (*found == '\n') {
-    next_ = found + 1;
-    return from;
-  }
-  // A CR just before the line feed goes as the trimming of the line would take it.
-  if (*found == '\r' && found + 1 < end_ && found[1] == '\n') {
-    next_ = found + 2;
-    return from;
-  }
-  return CookedPiece(length);
 }
 
-// The piece from next_ on, byte by byte: CRs dropped, cut at Ctrl+Z.
+// The piece from next_ on, byte by byte, CRs dropped.
 const char* ClientText::CookedPiece(std::size_t& length) {
+  window_ = nullptr;
   std::size_t n = 0;
   bool lineEnd = false;
   while (n < kMostCharacters && !lineEnd) {
     if (next_ == end_ && (ended_ || !Refill())) break;
-    const char c = *next_;
-    if (c == kEndOfFile) {
-      end_ = next_;
-      ended_ = true;
-      break;
-    }
-    ++next_;
+    const char c = *next_++;
     if (c == '\n') {
       lineEnd = true;
     } else if (c != '\r') {
       cooked_[n++] = c;
     }
   }
+  window_ = nullptr;
   if (n == 0 && !lineEnd) return nullptr;
   length = TextLength(cooked_, n);
   return cooked_;
 }
 
-// Moves the unread rest to the front of the buffer and reads more after it; false when nothing more
-// came.
+// Moves the unread rest to the front of the buffer and reads more after it, up to a Ctrl+Z, where
+// the text ends; false when nothing more came.
 bool ClientText::Refill() {
   char* const buffer = Buffer();
   const auto kept = static_cast<std::size_t>(end_ - next_);
   std::memmove(buffer, next_, kept);
   next_ = buffer;
   end_ = buffer + kept;
+  window_ = nullptr;
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize - kept, unread_));
   std::size_t done = 0;
   if (platform::dos::Read(handle_, buffer + kept, wanted, done) != platform::dos::kOk) {
@@ -108,9 +140,13 @@ bool ClientText::Refill() {
     done = 0;
   }
   unread_ -= done;
-  end_ += done;
   // Less than asked: the file is shorter than it was, which the check before its deletion sees.
   if (done < wanted || unread_ == 0) ended_ = true;
+  if (const void* mark = std::memchr(end_, kEndOfFile, done)) {
+    done = static_cast<std::size_t>(static_cast<const char*>(mark) - end_);
+    ended_ = true;
+  }
+  end_ += done;
   return done > 0;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "import/conversion.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 namespace import {
 
@@ -26,15 +26,22 @@ class ClientText {
 
  private:
   bool Refill();
+  void LoadWindow(const char* at);
   const char* CookedPiece(std::size_t& length);
 
   platform::dos::Handle handle_;
   std::uint64_t unread_;  // bytes of the file not read yet
   bool ended_ = false;    // nothing more comes from the file
   bool failed_ = false;
-  char* buffer_;
   const char* next_;  // the next piece starts here
   const char* end_;   // end of the bytes read
+  // The 64 bytes looked at last, from window_ on, a bit for each byte: a line feed or a byte for the
+  // byte-by-byte way not yet taken (events_), a CR or zero byte just before a line feed, and a byte
+  // for the byte-by-byte way.
+  const char* window_ = nullptr;
+  std::uint64_t events_ = 0;
+  std::uint64_t droppedBeforeLineFeed_ = 0;
+  std::uint64_t stray_ = 0;
   char cooked_[kPieceSize + kBlockSlack] = {};  // a piece that CRs, a zero byte or Ctrl+Z cut into
 };
 

@@ -2,6 +2,7 @@
 // straight into the buffer they leave from.
 #pragma once
 #include <cstddef>
+#include <string_view>
 
 #include "import/taxfeed.h"
 
@@ -56,6 +57,9 @@ class Conversion {
   bool Piece(const char* is, std::size_t length);
   // A zoom line that ends the file stands in for its value line.
   void Finish();
+  // The code of the file's first zoom group, the one whose FIELD= record depends on the file before;
+  // empty when the file has none.
+  std::string_view firstZoom() const { return std::string_view(firstZoom_, zoomed_ ? 4 : 0); }
 
  private:
   RecordSink& out_;
@@ -63,6 +67,8 @@ class Conversion {
   bool awaitingValue_ = false;  // the last piece was a zoom line
   std::size_t zoomLength_ = 0;
   char zoom_[kPieceSize + kBlockSlack] = {};  // its text from column 6
+  bool zoomed_ = false;
+  char firstZoom_[4] = {};
 };
 
 }  // namespace import

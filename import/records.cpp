@@ -56,7 +56,8 @@ std::size_t TrimmedLength(const char* s, std::size_t n) {
 // lines repeat a code and write nothing, so a line is mapped only where its code and its written
 // text come from.
 std::size_t MappedLength(const char* line, std::size_t n) {
-  while (n > 0 && Trimmed(kLineCase[static_cast<Byte>(line[n - 1])])) --n;
+  // Of what the mapping changes only ">" becomes a character that is trimmed: a blank.
+  while (n > 0 && (Trimmed(line[n - 1]) || line[n - 1] == '>')) --n;
   return n;
 }
 
@@ -135,6 +136,10 @@ bool Conversion::Piece(const char* is, std::size_t length) {
     std::memcpy(ts, &word, sizeof word);
     ts[4] = '\0';
     if (n >= 4 && lno_ > 9 && is[3] >= '0' && is[3] <= '9') {
+      if (!zoomed_) {
+        zoomed_ = true;
+        std::memcpy(firstZoom_, ts, sizeof firstZoom_);
+      }
       // Both hold four characters here, so the word compares as the string would.
       if (std::memcmp(ts, LastZoom, 4) != 0) {
         std::memcpy(LastZoom, ts, sizeof ts);
