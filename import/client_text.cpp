@@ -12,10 +12,6 @@ namespace import {
 namespace {
 
 constexpr std::size_t kBufferSize = 256 * 1024;
-// The characters of a piece without its line end.
-constexpr std::size_t kMostCharacters = kPieceSize - 1;
-// A piece and the CR LF after it: with fewer bytes left, more are read first.
-constexpr std::size_t kLongestStretch = kMostCharacters + 2;
 constexpr char kEndOfFile = 0x1A;
 // Bytes after the last one read that a scan may look at: a window of 64.
 constexpr std::size_t kScanSlack = 64;
@@ -63,7 +59,7 @@ void ClientText::LoadWindow(const char* at) {
   events_ = lineFeeds | stray_;
 }
 
-const char* ClientText::NextPiece(std::size_t& length) {
+const char* ClientText::AnyPiece(std::size_t& length) {
   if (!ended_ && static_cast<std::size_t>(end_ - next_) < kLongestStretch) Refill();
   const char* const from = next_;
   if (from >= end_) return nullptr;
@@ -107,6 +103,7 @@ const char* ClientText::NextPiece(std::size_t& length) {
 // The piece from next_ on, byte by byte, CRs dropped.
 const char* ClientText::CookedPiece(std::size_t& length) {
   window_ = nullptr;
+  events_ = 0;
   std::size_t n = 0;
   bool lineEnd = false;
   while (n < kMostCharacters && !lineEnd) {
@@ -119,6 +116,7 @@ const char* ClientText::CookedPiece(std::size_t& length) {
     }
   }
   window_ = nullptr;
+  events_ = 0;
   if (n == 0 && !lineEnd) return nullptr;
   length = TextLength(cooked_, n);
   return cooked_;
@@ -133,6 +131,7 @@ bool ClientText::Refill() {
   next_ = buffer;
   end_ = buffer + kept;
   window_ = nullptr;
+  events_ = 0;
   const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize - kept, unread_));
   std::size_t done = 0;
   if (platform::dos::Read(handle_, buffer + kept, wanted, done) != platform::dos::kOk) {

@@ -2,6 +2,7 @@
 // pieces fgets(is, 127, ...) gives (every CR dropped, a line feed ends a piece, at most 126
 // characters, Ctrl+Z ends the file), each found where it lies by one scan for the bytes that matter.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,11 +21,35 @@ class ClientText {
 
   // The next piece up to its first zero byte and without its line end, or nullptr after the last;
   // the kBlockSlack bytes after it may be read. It stays where it is until the next call.
-  const char* NextPiece(std::size_t& length);
+  const char* NextPiece(std::size_t& length) {
+    // Nearly always: a line feed ahead in the window, with nothing for the byte-by-byte way before
+    // it, and enough read after it. A line within one window is shorter than a piece holds.
+    if (events_ != 0 && (stray_ >> std::countr_zero(events_) & 1) == 0 &&
+        (ended_ || static_cast<std::size_t>(end_ - next_) >= kLongestStretch)) {
+      const int bit = std::countr_zero(events_);
+      const char* const from = next_;
+      const char* const lineFeed = window_ + bit;
+      // A CR or zero byte just before the line feed goes as the trimming of the line (or its cut at
+      // the first zero byte) would take it. The window starts at a piece, or the line feed is not
+      // its first byte.
+      const bool dropped = bit > 0 && (droppedBeforeLineFeed_ >> (bit - 1) & 1) != 0;
+      length = static_cast<std::size_t>(lineFeed - from) - (dropped ? 1 : 0);
+      events_ &= events_ - 1;
+      next_ = lineFeed + 1;
+      return from;
+    }
+    return AnyPiece(length);
+  }
   // A read failed: the pieces so far are not the whole file.
   bool failed() const { return failed_; }
 
  private:
+  // The characters of a piece without its line end.
+  static constexpr std::size_t kMostCharacters = kPieceSize - 1;
+  // A piece and the CR LF after it: with fewer bytes left, more are read first.
+  static constexpr std::size_t kLongestStretch = kMostCharacters + 2;
+
+  const char* AnyPiece(std::size_t& length);
   bool Refill();
   void LoadWindow(const char* at);
   const char* CookedPiece(std::size_t& length);

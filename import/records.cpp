@@ -65,8 +65,7 @@ std::size_t MappedLength(const char* line, std::size_t n) {
 // lowest byte and zeros past the line's end.
 DWord CodeOf(const char* line, std::size_t n) {
   DWord code = 0;
-  const Bytes16 mapped = MapBlock(LoadBlock(line));
-  std::memcpy(&code, &mapped, sizeof code);
+  for (std::size_t i = 0; i < 4; ++i) code |= DWord{static_cast<Byte>(kLineCase[static_cast<Byte>(line[i])])} << (8 * i);
   return n >= 4 ? code : code & ((DWord{1} << (8 * n)) - 1);
 }
 
