@@ -66,13 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::Options options;
   if (size > 0) options.arguments = {argument};
   headless::Reset(options);
-  const std::string_view tail = platform::CommandTail();
-  Check(tail.size() <= 127);
+  const std::string_view tail = platform::DosCommandTail();
+  Check(tail == (size > 0 ? " " + argument : std::string()));
 
   headless::Outcome outcome = headless::Run(setup::ReadLauncherOptions);
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);
   CheckToken();
-  Check(setup::SavedTail.view() == tail);
+  // A tail longer than SavedTail the launcher refuses before it is used.
+  Check(setup::SavedTail.view() == tail.substr(0, setup::kMaxCommandTail));
   Check(setup::AskQuestions == tail.empty());
   CheckNextToken(argument.substr(0, 255), size > 0 ? 2 + data[0] % 11 : 12);
 

@@ -8,12 +8,13 @@ namespace import {
 
 namespace {
 
-// The field codes of the current file in the order of their first appearance (entries 1..500).
-char vary[kMaxCodes + 1][5];
+// The field codes of the current file in the order of their first appearance (entries 1..500), each
+// of up to four characters packed into 32 bits, the first in the lowest byte.
+std::array<DWord, kMaxCodes + 1> vary{};
 
 // The table is searched for every ordinary line, so beside it an open-addressing index holds each
-// code, packed into 32 bits, under the number of the file it was recorded for: a slot of another
-// file is free, so a new file starts without the index being cleared.
+// packed code under the number of the file it was recorded for: a slot of another file is free, so
+// a new file starts without the index being cleared.
 struct Slot {
   DWord key;
   DWord file;
@@ -51,8 +52,7 @@ int isvalid(short* lno, const char* s) {
   }
   ++*lno;
   codeIndex[slot] = {key, currentFile};
-  std::memcpy(vary[*lno], s, 4);
-  vary[*lno][4] = '\0';
+  vary[*lno] = key;
   return 1;
 }
 

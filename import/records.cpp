@@ -6,6 +6,7 @@
 
 #include "import/byte_blocks.h"
 #include "import/conversion.h"
+#include "platform/ascii.h"
 
 namespace import {
 
@@ -27,8 +28,7 @@ constexpr std::size_t kMostPerPiece = 192;
 // pairs until neither finds anything leaves.
 constexpr std::array<char, 256> kLineCase = [] {
   std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<char>(c - 'a' + 'A');
+  for (int c = 0; c < 256; ++c) table[c] = platform::AsciiUpper(static_cast<char>(c));
   table['<'] = '-';
   table['>'] = ' ';
   return table;

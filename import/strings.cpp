@@ -2,13 +2,12 @@
 #include <cstring>
 
 #include "import/taxfeed.h"
+#include "platform/ascii.h"
 
 namespace import {
 
 bool strisrep(char* s, const char* s1, const char* s2) {
-  for (char* p = s; *p != '\0'; ++p) {
-    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-  }
+  for (char* p = s; *p != '\0'; ++p) *p = platform::AsciiUpper(*p);
   char* at = std::strstr(s, s1);
   if (at == nullptr) return false;
   std::memcpy(at, s2, std::strlen(s2));

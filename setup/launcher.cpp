@@ -1,6 +1,7 @@
 #include "setup/launcher.h"
 
 #include "platform/process/process.h"
+#include "setup/command_tail.h"
 #include "setup/file_layout.h"
 #include "setup/install_questions.h"
 #include "setup/launcher_options.h"
@@ -17,6 +18,24 @@ using namespace toolbox;
 
 PString<11 + kMaxCommandTail> LaunchCommand;
 
+namespace {
+
+constexpr Byte kMessageEntry = 3;
+constexpr Byte kRefusedExitCode = 1;
+
+// A tail longer than DOS hands a program cannot go on to the main program unchanged, and a cut one
+// could mean something else to it: the run ends before anything is asked or changed.
+[[noreturn]] void RefuseLongCommandTail() {
+  ClearScreen();
+  WriteAtColour(0, 0, "The command line is longer than the 127 characters DOS hands on to a program:", kMessageEntry);
+  WriteAtColour(1, 0, "nothing was changed and the main program was not started.", kMessageEntry);
+  SetCursorPos(3, 0);
+  ShowCursor();
+  Terminate(kRefusedExitCode);
+}
+
+}  // namespace
+
 void RunLauncher() {
   // An Abort in the critical-error box ends the run at once, exit code 0.
   SetAbortPoint(TerminateNormally);
@@ -27,6 +46,7 @@ void RunLauncher() {
   ReadLauncherOptions();
   // The handler's box needs Palette and VideoSegment before the first file operation.
   SelectLauncherPalette(UseMonochrome);
+  if (CommandTailLength() > kMaxCommandTail) RefuseLongCommandTail();
   ReadShortVersion();
   HideCursor();
   AskInstallQuestions();

@@ -4,7 +4,8 @@
 
 namespace setup {
 
-// The longest command tail DOS keeps.
+// The longest command tail DOS keeps: the launcher hands on one of this length whole and refuses a
+// longer one.
 constexpr std::size_t kMaxCommandTail = 127;
 
 // The command tail is empty: only then are the install questions asked.

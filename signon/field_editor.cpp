@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ascii.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
@@ -55,7 +56,7 @@ void TypeCharacter(int row, int column, int width, KeyCode key) {
     FieldBuffer.Blank(1, FieldBuffer.cells.size());
     ShowField(row, column, width);
   }
-  char character = static_cast<char>(key >= 'a' && key <= 'z' ? key - 32 : key);
+  char character = static_cast<char>(platform::AsciiUpper(key));
   FieldBuffer[FieldPosition] = character;
   WriteCell(row, column, FieldPosition, character);
   if (FieldPosition < width)

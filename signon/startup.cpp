@@ -40,7 +40,7 @@ bool IsM(std::size_t position) {
 }  // namespace
 
 void ReadCommandLine() {
-  std::string_view tail = platform::CommandTail();
+  std::string_view tail = platform::DosCommandTail();
   if (tail.size() > kLongestTail || tail.empty())
     CommandLine = "";
   else

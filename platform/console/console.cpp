@@ -45,6 +45,7 @@ class Unstarted final : public Backend {
   [[noreturn]] void Exit(int exitCode) override { std::exit(exitCode); }
   [[noreturn]] void Abort(int exitCode) override { _exit(exitCode); }
   void Restore() override {}
+  void RestoreForMessage() override {}
 
  private:
   Word ticks_ = 0;

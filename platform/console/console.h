@@ -45,6 +45,8 @@ class Backend {
   [[noreturn]] virtual void Abort(int exitCode) = 0;
   // Gives the host's console its own modes back (idempotent; also safe inside a signal handler).
   virtual void Restore() = 0;
+  // Restore, for a message that ends the program: on a clean screen.
+  virtual void RestoreForMessage() = 0;
 };
 
 // The back end from now on; what DOS keeps of the keys starts afresh.

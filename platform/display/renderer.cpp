@@ -15,10 +15,17 @@ namespace {
 constexpr int kBlockStyle = 1;
 constexpr int kUnderlineStyle = 3;
 
-void AppendParameterised(std::string& out, const std::string& capability, int p1, int p2 = 0) {
-  if (capability.empty()) return;
-  const char* text = tiparm(capability.c_str(), p1, p2);
-  if (text != nullptr) out += text;
+std::string* sink = nullptr;  // where tputs' characters go; tputs takes no context of its own
+
+int PutCharacter(int c) {
+  sink->push_back(static_cast<char>(c));
+  return c;
+}
+
+void AppendPadded(std::string& out, const char* text) {
+  sink = &out;
+  tputs(text, 1, PutCharacter);
+  sink = nullptr;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -53,7 +60,7 @@ class FrameWriter {
   explicit FrameWriter(const TerminalCaps& caps) : caps_(caps) {}
 
   void Cell(int row, int column, Byte character, Attribute attribute) {
-    if (row != row_ || column != column_) AppendParameterised(out_, caps_.moveCursor, row, column);
+    if (row != row_ || column != column_) AppendCapability(out_, caps_.moveCursor, row, column);
     // Neighbouring cells mostly share their attribute.
     if (attribute != lastAttribute_) cellStyle_ = StyleFor(attribute, caps_.monochrome, caps_.colours);
     lastAttribute_ = attribute;
@@ -73,7 +80,7 @@ class FrameWriter {
   // Back to plain attributes and the normal character set.
   void EndCells() {
     LeaveLineDrawing();
-    if (!(style_ == CellStyle{})) out_ += caps_.resetAttributes;
+    if (!(style_ == CellStyle{})) AppendCapability(out_, caps_.resetAttributes);
     style_ = CellStyle{};
   }
 
@@ -84,13 +91,13 @@ class FrameWriter {
   void SetStyle(const CellStyle& style) {
     if (style == style_) return;
     LeaveLineDrawing();
-    out_ += caps_.resetAttributes;
-    if (style.foreground >= 0) AppendParameterised(out_, caps_.setForeground, style.foreground);
-    if (style.background >= 0) AppendParameterised(out_, caps_.setBackground, style.background);
-    if (style.bold) out_ += caps_.bold;
-    if (style.blink) out_ += caps_.blink;
-    if (style.underline) out_ += caps_.underline;
-    if (style.reverse) out_ += caps_.reverse;
+    AppendCapability(out_, caps_.resetAttributes);
+    if (style.foreground >= 0) AppendCapability(out_, caps_.setForeground, style.foreground);
+    if (style.background >= 0) AppendCapability(out_, caps_.setBackground, style.background);
+    if (style.bold) AppendCapability(out_, caps_.bold);
+    if (style.blink) AppendCapability(out_, caps_.blink);
+    if (style.underline) AppendCapability(out_, caps_.underline);
+    if (style.reverse) AppendCapability(out_, caps_.reverse);
     style_ = style;
   }
 
@@ -102,7 +109,7 @@ class FrameWriter {
       case TerminalCaps::Glyphs::LineDrawing:
         if (const char vt100 = Cp437ToAcs(character); vt100 != 0) {
           if (const char mapped = LineDrawingCharacter(caps_, vt100); mapped != 0) {
-            if (!lineDrawing_) out_ += caps_.enterLineDrawing;
+            if (!lineDrawing_) AppendCapability(out_, caps_.enterLineDrawing);
             lineDrawing_ = true;
             out_ += mapped;
             return;
@@ -118,7 +125,7 @@ class FrameWriter {
   }
 
   void LeaveLineDrawing() {
-    if (lineDrawing_) out_ += caps_.exitLineDrawing;
+    if (lineDrawing_) AppendCapability(out_, caps_.exitLineDrawing);
     lineDrawing_ = false;
   }
 
@@ -138,7 +145,30 @@ bool CursorOnScreen(const ScreenImage& image, const TerminalCaps& caps) {
          image.cursorColumn < caps.width;
 }
 
+// What a larger terminal holds beyond the 80 x 25 area, in its default colours.
+void BlankOutsideTheScreen(std::string& out, const TerminalCaps& caps) {
+  if (caps.width > kScreenColumns && !caps.clearToLineEnd.empty()) {
+    for (int row = 0; row < std::min(caps.height, kScreenRows); ++row) {
+      AppendCapability(out, caps.moveCursor, row, kScreenColumns);
+      AppendCapability(out, caps.clearToLineEnd);
+    }
+  }
+  if (caps.height > kScreenRows && !caps.clearToScreenEnd.empty()) {
+    AppendCapability(out, caps.moveCursor, kScreenRows, 0);
+    AppendCapability(out, caps.clearToScreenEnd);
+  }
+}
+
 }  // namespace
+
+void AppendCapability(std::string& out, const std::string& capability) {
+  if (!capability.empty()) AppendPadded(out, capability.c_str());
+}
+
+void AppendCapability(std::string& out, const std::string& capability, int p1, int p2) {
+  if (capability.empty()) return;
+  if (const char* text = tiparm(capability.c_str(), p1, p2); text != nullptr) AppendPadded(out, text);
+}
 
 CursorShape ShapeForCursorType(Word type, bool monochrome) {
   const int start = (type >> 8) & 0x1F;
@@ -148,7 +178,14 @@ CursorShape ShapeForCursorType(Word type, bool monochrome) {
 
 std::string RenderChanges(TerminalView& view, const ScreenImage& next, const TerminalCaps& caps) {
   FrameWriter writer(caps);
+  const bool redraw = view.redraw || view.clear;
   bool drawn = false;
+  if (redraw) {
+    if (view.cursorVisible) AppendCapability(writer.Out(), caps.hideCursor);
+    view.cursorVisible = false;
+    drawn = true;
+  }
+  if (view.clear) AppendCapability(writer.Out(), caps.clearScreen);
   const int shownRows = std::min(caps.height, kScreenRows);
   const int shownColumns = std::min(caps.width, kScreenColumns);
   for (int row = 0; row < shownRows; ++row) {
@@ -157,8 +194,8 @@ std::string RenderChanges(TerminalView& view, const ScreenImage& next, const Ter
       const Byte character = next.cells[2 * cell];
       const Attribute attribute = next.cells[2 * cell + 1];
       const bool same = view.shown.cells[2 * cell] == character && view.shown.cells[2 * cell + 1] == attribute;
-      if (same && !(view.redraw && view.known[cell])) continue;
-      if (!drawn && view.cursorVisible) writer.Out() += caps.hideCursor;
+      if (same && !(redraw && view.known[cell])) continue;
+      if (!drawn && view.cursorVisible) AppendCapability(writer.Out(), caps.hideCursor);
       if (!drawn) view.cursorVisible = false;
       drawn = true;
       writer.Cell(row, column, character, attribute);
@@ -167,15 +204,17 @@ std::string RenderChanges(TerminalView& view, const ScreenImage& next, const Ter
       view.known.set(cell);
     }
   }
-  view.redraw = false;
   writer.EndCells();
   std::string& out = writer.Out();
+  if (view.redraw && !view.clear) BlankOutsideTheScreen(out, caps);
+  view.redraw = false;
+  view.clear = false;
 
   if (drawn) view.cursorPlaced = false;
   if (CursorOnScreen(next, caps)) {
     const bool moved = next.cursorRow != view.shown.cursorRow || next.cursorColumn != view.shown.cursorColumn;
     if ((moved || !view.cursorPlaced) && !writer.At(next.cursorRow, next.cursorColumn)) {
-      AppendParameterised(out, caps.moveCursor, next.cursorRow, next.cursorColumn);
+      AppendCapability(out, caps.moveCursor, next.cursorRow, next.cursorColumn);
     }
     view.shown.cursorRow = next.cursorRow;
     view.shown.cursorColumn = next.cursorColumn;
@@ -184,16 +223,16 @@ std::string RenderChanges(TerminalView& view, const ScreenImage& next, const Ter
         next.cursorTypeSet ? ShapeForCursorType(next.cursorType, caps.monochrome) : CursorShape::Default;
     if (shape != view.shape && !caps.cursorStyle.empty()) {
       if (shape == CursorShape::Default) {
-        out += caps.resetCursorStyle;
+        AppendCapability(out, caps.resetCursorStyle);
       } else {
-        AppendParameterised(out, caps.cursorStyle, shape == CursorShape::Block ? kBlockStyle : kUnderlineStyle);
+        AppendCapability(out, caps.cursorStyle, shape == CursorShape::Block ? kBlockStyle : kUnderlineStyle);
       }
       view.shape = shape;
     }
-    if (!view.cursorVisible) out += caps.showCursor;
+    if (!view.cursorVisible) AppendCapability(out, caps.showCursor);
     view.cursorVisible = true;
   } else if (view.cursorVisible) {
-    out += caps.hideCursor;
+    AppendCapability(out, caps.hideCursor);
     view.cursorVisible = false;
   }
   view.shown.cursorType = next.cursorType;

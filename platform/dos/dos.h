@@ -4,6 +4,7 @@
 // handler (critical_error.h), hardware-level failures go to it first.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -95,6 +96,15 @@ std::string HostPath(const char* path);
 // The host path of a DOS name (which may hold backslashes) inside a host directory (of PATH, say), each
 // component found case-blind as everywhere else; a component not there keeps its spelling.
 std::string HostPathIn(const std::string& hostDirectory, const std::string& dosName);
+
+// DOS's part of a program start (4Bh): the program file that a DOS name names in a host directory (of
+// PATH, say; empty: the current directory, as a DOS path), found case-blind, then handed to `start`,
+// which returns only when the start fails, with its status. A critical error met on the way, or
+// reported by `start`, goes to the critical-error handler, and the whole is tried again while it
+// answers retry. `found` tells whether a file was found and `start` called; without one the status
+// is 2 or 3, or that of the failure that stopped the look-up.
+Status LoadProgramFile(const std::string& hostDirectory, const std::string& dosName,
+                       const std::function<Status(const std::string& hostPath)>& start, bool& found);
 
 // Memory blocks, in paragraphs of 16 bytes.
 Status AllocateMemory(Word paragraphs, Word& segment);  // 48h

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/attributes.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 

@@ -1,30 +1,22 @@
 #include "platform/dos/names.h"
 
+#include "platform/ascii.h"
 #include "platform/dos/dos.h"
 
 namespace platform::dos {
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string UpperName(std::string_view name) {
   std::string upper(name);
-  for (char& c : upper) c = UpperChar(c);
+  for (char& c : upper) c = AsciiUpper(c);
   return upper;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
-}
-
-bool HasLowerCase(std::string_view name) {
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') return true;
-  }
-  return false;
 }
 
 bool HasWildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -47,7 +39,7 @@ bool MatchesPart(std::string_view pattern, std::string_view subject) {
     if (p < pattern.size() && pattern[p] == '*') {
       starAt = ++p;
       starSubject = s;
-    } else if (p < pattern.size() && (pattern[p] == '?' || UpperChar(pattern[p]) == UpperChar(subject[s]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(subject[s]))) {
       ++p;
       ++s;
     } else if (starAt != std::string_view::npos) {
@@ -102,7 +94,7 @@ Byte DriveOfPath(std::string_view path) {
 Status ParseDosPath(std::string_view path, DosPath& parsed) {
   parsed = DosPath{};
   if (path.size() >= 2 && path[1] == ':') {
-    const char letter = UpperChar(path[0]);
+    const char letter = AsciiUpper(path[0]);
     if (letter < 'A' || letter > 'Z') return kPathNotFound;
     parsed.drive = static_cast<Byte>(letter - 'A');
     parsed.driveGiven = true;

@@ -18,8 +18,6 @@
 
 namespace platform::dos {
 
-std::string JoinHostPath(const std::string& directory, std::string_view name);
-
 // The entry of a host directory that the DOS name (one component, no wildcards) names: kOk with
 // its host spelling and stat, kFileNotFound, or the status of a host error. The exact upper-case
 // spelling is tried first; the directory is read only when that is not there, and the listing of a
@@ -71,11 +69,5 @@ struct HostEntry {
 Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing = false);
 // The same for a location ResolveLocation has given.
 Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool removing = false);
-
-// The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a regular file
-// without owner write permission, 02h a name starting with '.', and hidden or system as the
-// user.DOSATTRIB extended attribute of file servers gives them. Entries that are neither files nor
-// directories count as system entries.
-Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const struct stat& info);
 
 }  // namespace platform::dos

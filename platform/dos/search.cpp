@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/attributes.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 

@@ -8,7 +8,6 @@ std::string BuildCommandTail(const std::vector<std::string>& arguments) {
     tail += ' ';
     tail += argument;
   }
-  if (tail.size() > kCommandTailMax) tail.resize(kCommandTailMax);
   return tail;
 }
 

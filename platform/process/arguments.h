@@ -6,9 +6,9 @@
 
 namespace platform {
 
-constexpr std::size_t kCommandTailMax = 127;
-
-// A blank, then the arguments joined by single blanks; empty without arguments; cut at 127 characters.
+// A blank, then the arguments joined by single blanks; empty without arguments. Never cut: DOS keeps
+// at most 127 characters, but here a program is handed whatever its caller gave it, and each program
+// decides what a tail longer than its own limit means.
 std::string BuildCommandTail(const std::vector<std::string>& arguments);
 // The words of the tail, split at blanks and tabs.
 std::vector<std::string> SplitCommandTail(std::string_view tail);

@@ -16,18 +16,21 @@ namespace platform {
 void StartProgram(int argc, char** argv);
 
 // The DOS command tail (PSP offset 80h), without the length byte and the CR: a blank followed by the
-// arguments joined by single blanks; empty when there are none. At most 127 characters.
-std::string_view CommandTail();
+// arguments joined by single blanks; empty when there are none. Whole, however long (see
+// BuildCommandTail).
+std::string_view DosCommandTail();
 
 // The argument list a C program gets from its start-up code: the command tail split at blanks and tabs.
 std::vector<std::string> CArguments();
 
 std::optional<std::string> Environment(std::string_view name);
 
-// Like Ctrl-Break's handler: called on SIGHUP, SIGTERM and SIGINT, and when non-terminal input ends
-// while the program waits for a key. It runs at the next wait point, outside the signal handler, and
-// must end the program. Without one (nullptr) the terminal is restored and the signal's default action
-// happens; end of input then ends the program with exit code 1.
+// Like Ctrl-Break's handler: called for every signal whose default action ends the process (SIGHUP,
+// SIGTERM, SIGINT, SIGQUIT, SIGPIPE, ...), and when non-terminal input ends while the program waits for a
+// key. It runs at the next wait point, outside the signal handler, releases what the run holds and must
+// end the program; after a signal the process then ends by that signal, whatever exit code the handler
+// gave. Without one (nullptr) the terminal is restored and the signal's default action happens at once;
+// end of input then ends the program with exit code 1.
 void SetHangUpHandler(void (*handler)());
 
 // INT 21h function 4Ch: flushes the screen, restores the terminal, ends with the exit code.
@@ -37,8 +40,9 @@ void SetHangUpHandler(void (*handler)());
 // arguments. Look-up: the name as given when its last component has an extension, otherwise with
 // ".com" then ".exe"; the current directory first, case-blind; then each PATH directory in order
 // (split at ':'), unless the name begins with '\' or '/' or has a drive letter. Stops at a start that
-// fails for a reason other than not found. The screen is flushed, handed over and the terminal
-// restored before the start. Returns only on failure, with the DOS error code.
+// fails for a reason other than not found. The screen is flushed and handed over, the tty given its
+// own modes, before the start (on a terminal, the first start leaves a waiting head of the chain behind
+// that gives the terminal back at the chain's end). Returns only on failure, with the DOS error code.
 Status DosExec(std::string_view programName, const std::vector<std::string>& arguments);
 
 // The run time's system(): the program named by COMSPEC runs "/c" and the command text; when COMSPEC

@@ -1,4 +1,8 @@
 // The program's start, its command tail and environment, and its end.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/console/console.h"
@@ -13,9 +17,19 @@ namespace {
 
 std::string commandTail;
 
+// Descriptors 0, 1 and 2 are the console's. One that is closed is opened on /dev/null before the
+// program makes any descriptor of its own, which would otherwise take its number: a pipe read as the
+// keyboard, a file written as the screen.
+void OpenStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) != fd) _exit(127);
+  }
+}
+
 }  // namespace
 
 void StartProgram(int argc, char** argv) {
+  OpenStandardDescriptors();
   StartProgramOn(terminal::Start(), std::vector<std::string>(argv + 1, argv + argc));
 }
 
@@ -24,7 +38,7 @@ void StartProgramOn(console::Backend& console, const std::vector<std::string>& a
   console::Use(console);
 }
 
-std::string_view CommandTail() { return commandTail; }
+std::string_view DosCommandTail() { return commandTail; }
 
 std::vector<std::string> CArguments() { return SplitCommandTail(commandTail); }
 

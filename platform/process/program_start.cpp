@@ -1,7 +1,4 @@
 // INT 21h function 4Bh in overlay form: find the program as DOS does, then let it replace us.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/console/console.h"
@@ -25,18 +22,6 @@ Status ExecFailure(int error) {
   }
 }
 
-// Whether a program file is there: kOk, a not-found code (the look-up goes on), or another code.
-Status Probe(const std::string& hostPath) {
-  if (hostPath.empty()) return dos::kPathNotFound;
-  struct stat info {};
-  if (stat(hostPath.c_str(), &info) != 0) {
-    if (errno == ENOENT) return dos::kFileNotFound;
-    if (errno == ENOTDIR) return dos::kPathNotFound;
-    return ExecFailure(errno);
-  }
-  return S_ISDIR(info.st_mode) ? dos::kFileNotFound : dos::kOk;
-}
-
 bool NotFound(Status status) { return status == dos::kFileNotFound || status == dos::kPathNotFound; }
 
 }  // namespace
@@ -53,12 +38,14 @@ Status DosExec(std::string_view programName, const std::vector<std::string>& arg
   Status firstFailure = dos::kOk;
   for (const std::string& place : places) {
     for (const std::string& name : names) {
-      std::string hostPath = place.empty() ? dos::HostPath(name.c_str()) : dos::HostPathIn(place, name);
-      Status status = Probe(hostPath);
-      if (status == dos::kOk) {
-        return ExecFailure(console::Current().Replace(hostPath, std::string(programName), arguments));
-      }
-      if (!NotFound(status)) return status;
+      bool found = false;
+      const Status status = dos::LoadProgramFile(
+          place, name,
+          [&](const std::string& hostPath) {
+            return ExecFailure(console::Current().Replace(hostPath, std::string(programName), arguments));
+          },
+          found);
+      if (found || !NotFound(status)) return status;
       if (firstFailure == dos::kOk) firstFailure = status;
     }
   }

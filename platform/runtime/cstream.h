@@ -23,7 +23,6 @@ char* FGets(char* buffer, int size, CStream* stream);
 char* FGetsInPlace(int size, CStream* stream, std::size_t& length);
 std::size_t FWrite(const void* data, std::size_t size, CStream* stream);
 int FPutc(int c, CStream* stream);
-int FFlush(CStream* stream);
 // Flushes and asks DOS to put the file on disk (function 68h).
 int FCommit(CStream* stream);
 bool FError(const CStream* stream);

@@ -45,7 +45,7 @@ const char* TextOf(Status status) {
 }  // namespace
 
 void FileErrorReport(Status status, std::string_view fileName) {
-  console::Current().Restore();
+  console::Current().RestoreForMessage();
   std::fprintf(stderr, "File error %u (%s) on %.*s\n", static_cast<unsigned>(status), TextOf(status),
                static_cast<int>(fileName.size()), fileName.data());
   std::fflush(nullptr);

@@ -1,3 +1,4 @@
+// The BIOS tick count on the host's monotonic clock, and the sleep until its next tick.
 #include "platform/terminal/clock.h"
 
 #include <poll.h>

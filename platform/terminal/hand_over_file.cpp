@@ -11,6 +11,7 @@
 
 #include "platform/display/adapter.h"
 #include "platform/display/video.h"
+#include "platform/terminal/chain.h"
 #include "platform/terminal/tty.h"
 
 extern char** environ;
@@ -102,9 +103,12 @@ std::vector<std::string> PrepareExec() {
   if (handOverDescriptor >= 0) {
     environment.push_back(std::string(kHandOverVariable) + "=" + std::to_string(handOverDescriptor));
   }
-  tty::Restore();
+  if (std::string named = chain::Variable(tty::OnTerminal()); !named.empty()) environment.push_back(named);
+  tty::HandOver();
   return environment;
 }
+
+int HandOverDescriptor() { return handOverDescriptor; }
 
 void ExecFailed() {
   if (handOverDescriptor >= 0) close(handOverDescriptor);

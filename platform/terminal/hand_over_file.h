@@ -22,8 +22,10 @@ void ApplyScreenHandOver(const ScreenHandOver& handOver);
 
 // Before execve: flush, write the screen hand-over (video memory of both segments, video mode, cursor
 // position and type, the cells the terminal shows) into a descriptor that the new program inherits, name
-// it in kHandOverVariable, restore the terminal. Returns the environment the new program gets.
+// it in kHandOverVariable, name the chain (chain.h), hand the terminal over. Returns the environment the new program gets.
 std::vector<std::string> PrepareExec();
+// The descriptor of the hand-over PrepareExec made, -1 for none.
+int HandOverDescriptor();
 // execve failed: withdraw the hand-over and take the program's terminal modes again.
 void ExecFailed();
 

@@ -1,7 +1,7 @@
+// The terminal console's keys: standard input read and decoded as a terminal sends it.
 #include "platform/terminal/input.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include "platform/display/video.h"
 #include "platform/keyboard/key_decoder.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/tty.h"
 
 namespace platform::input {
 
@@ -38,6 +39,7 @@ bool ReadInput() {
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {
+      tty::UndoInputProcessing(bytes, static_cast<std::size_t>(n));
       decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
       return true;
     }
@@ -106,7 +108,7 @@ void DropTypeAhead() {
   ready.reset();
   for (KeyPress key; decoder.Next(key);) {
   }
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  tty::DropInput();
 }
 
 }  // namespace platform::input

@@ -7,6 +7,7 @@
 
 #include "platform/display/adapter.h"
 #include "platform/display/video.h"
+#include "platform/terminal/chain.h"
 #include "platform/terminal/clock.h"
 #include "platform/terminal/hand_over_file.h"
 #include "platform/terminal/input.h"
@@ -26,7 +27,10 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 
 class TerminalConsole final : public console::Backend {
  public:
-  void Show(const ScreenImage& image) override { tty::Draw(image); }
+  void Show(const ScreenImage& image) override {
+    signals::AfterStop();
+    tty::Draw(image);
+  }
   void Bell() override { tty::Bell(); }
   bool KeyReady(bool wait) override { return input::KeyReady(wait); }
   KeyPress TakeKey() override { return input::TakeKey(); }
@@ -34,10 +38,10 @@ class TerminalConsole final : public console::Backend {
   Word Ticks() override { return clock::Ticks(); }
   void WaitForNextTick() override { clock::WaitForNextTick(); }
   // A child run with /c is expected to write nothing, or its text stays until cells are written again:
-  // the screen is not redrawn.
+  // the screen stays, and is not redrawn.
   void Suspend() override {
     FlushScreen();
-    tty::Restore();
+    tty::LendModes();
   }
   void Resume() override { tty::EnterModes(); }
   int Replace(const std::string& hostPath, const std::string& programName,
@@ -47,12 +51,14 @@ class TerminalConsole final : public console::Backend {
     std::vector<std::string> environment = PrepareExec();
     std::vector<char*> argv = PointersTo(argumentTexts);
     std::vector<char*> envp = PointersTo(environment);
-    execve(hostPath.c_str(), argv.data(), envp.data());
-    const int error = errno;
+    const int error = chain::Replace(tty::OnTerminal(), hostPath.c_str(), argv.data(), envp.data(),
+                                     HandOverDescriptor());
     ExecFailed();
     return error;
   }
+  // An end in the hang-up handler is the end by the signal it ran for.
   [[noreturn]] void Exit(int exitCode) override {
+    if (const int signal = signals::Ending(); signal != 0) signals::DefaultAction(signal);
     FlushScreen();
     tty::Restore();
     std::exit(exitCode);
@@ -60,6 +66,7 @@ class TerminalConsole final : public console::Backend {
   // Ends at once, as the run time does: no clean-up of the program's own runs.
   [[noreturn]] void Abort(int exitCode) override { _exit(exitCode); }
   void Restore() override { tty::Restore(); }
+  void RestoreForMessage() override { tty::RestoreForMessage(); }
 };
 
 TerminalConsole terminalConsole;
@@ -72,6 +79,7 @@ void AtExit() {
 }  // namespace
 
 console::Backend& Start() {
+  chain::Join();
   tty::Open();
   if (const std::optional<ScreenHandOver> handOver = TakeScreenHandOver()) {
     ApplyScreenHandOver(*handOver);

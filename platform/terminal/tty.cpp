@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <term.h>
 
 #include "platform/display/renderer.h"
+#include "platform/terminal/chain.h"
 
 namespace platform::tty {
 
@@ -29,13 +31,19 @@ bool terminfoLoaded = false;
 termios original{};
 TerminalCaps caps;
 TerminalView view;
-std::string keypadOn;
+// Prepared at Open, through tputs: a signal handler can send them without allocating.
+std::string takeScreen;     // smcup
+std::string leaveScreen;    // rmcup
+std::string takeModes;      // smkx, and enacs where the frames use the line-drawing set
+std::string resetModes;     // rmacs sgr0 cnorm rmkx
+std::string resetShape;     // Se
+std::string clearBytes;     // clear
 std::string bellBytes;
-// Prepared at Open so that Restore needs no allocation; the second one also resets the cursor shape.
-std::string restoreBytes;
-std::string restoreWithShapeBytes;
-std::atomic<bool> modesActive{false};
-std::atomic<bool> shapeChanged{false};
+std::atomic<bool> modesActive{false};  // raw input, and the screen drawn
+bool shapeSet = false;                 // the cursor shape the chain's flags tell of
+// Bytes read from now on that were typed before the raw modes, and whether an Enter came as LF then.
+std::size_t cookedBytes = 0;
+bool enterAsLineFeed = false;
 
 std::string Capability(const char* name) {
   if (!terminfoLoaded) return {};
@@ -65,6 +73,12 @@ void ReadSize() {
   const int width = NumericCapability("cols");
   caps.height = height > 0 ? height : kScreenRows;
   caps.width = width > 0 ? width : kScreenColumns;
+}
+
+std::string Padded(const std::string& capability) {
+  std::string bytes;
+  AppendCapability(bytes, capability);
+  return bytes;
 }
 
 void WriteAll(std::string_view bytes) {
@@ -99,6 +113,9 @@ void Open() {
   caps.showCursor = Capability("cnorm");
   caps.cursorStyle = Capability("Ss");
   caps.resetCursorStyle = Capability("Se");
+  caps.clearToLineEnd = Capability("el");
+  caps.clearToScreenEnd = Capability("ed");
+  caps.clearScreen = Capability("clear");
   if (Utf8Locale()) {
     caps.glyphs = TerminalCaps::Glyphs::Unicode;
   } else if (!caps.lineDrawingMap.empty() && !caps.enterLineDrawing.empty()) {
@@ -107,11 +124,15 @@ void Open() {
     caps.glyphs = TerminalCaps::Glyphs::Ascii;
   }
   ReadSize();
-  keypadOn = Capability("smkx");
-  bellBytes = Capability("bel");
-  restoreBytes = caps.exitLineDrawing + caps.resetAttributes + caps.showCursor + Capability("rmkx");
-  restoreWithShapeBytes = caps.exitLineDrawing + caps.resetAttributes + caps.resetCursorStyle +
-                          caps.showCursor + Capability("rmkx");
+  takeScreen = Padded(Capability("smcup"));
+  leaveScreen = Padded(Capability("rmcup"));
+  takeModes = Padded(Capability("smkx"));
+  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) takeModes += Padded(Capability("enacs"));
+  resetModes = Padded(caps.exitLineDrawing) + Padded(caps.resetAttributes) + Padded(caps.showCursor) +
+               Padded(Capability("rmkx"));
+  resetShape = Padded(caps.resetCursorStyle);
+  clearBytes = Padded(caps.clearScreen);
+  bellBytes = Padded(Capability("bel"));
 }
 
 Byte VideoModeForTerminal() {
@@ -129,6 +150,8 @@ void Assume(const ScreenImage& image, const std::bitset<kScreenCells>& known, By
 
 std::bitset<kScreenCells> KnownCells() { return view.known; }
 
+bool OnTerminal() { return inputIsTerminal || drawing; }
+
 void EnterModes() {
   if (inputIsTerminal) {
     termios raw = original;
@@ -137,25 +160,71 @@ void EnterModes() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(kIn, TCSANOW, &raw);
+    int waiting = 0;
+    cookedBytes = ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
+    enterAsLineFeed = (original.c_iflag & ICRNL) != 0 && (original.c_iflag & (IGNCR | INLCR)) == 0;
   }
-  if (drawing) WriteAll(keypadOn);
-  // Restore shows the cursor in the terminal's own shape.
-  view.cursorVisible = true;
-  view.shape = CursorShape::Default;
-  shapeChanged = false;
+  if (drawing) {
+    const Byte flags = chain::TerminalFlags();
+    if ((flags & chain::kScreenTaken) == 0) WriteAll(takeScreen);
+    WriteAll(takeModes);
+    chain::SetTerminalFlags(flags | chain::kScreenTaken);
+  }
   modesActive = true;
 }
 
-void Restore() {
-  if (!modesActive.exchange(false)) return;
-  if (drawing) WriteAll(shapeChanged ? restoreWithShapeBytes : restoreBytes);
+void LendModes() {
+  modesActive = false;
   if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
+}
+
+void HandOver() {
+  modesActive = false;
+  const Byte flags = chain::TerminalFlags();
+  if (drawing && (flags & chain::kScreenTaken) != 0) {
+    WriteAll(resetModes);
+    if ((flags & chain::kCursorShapeSet) != 0) WriteAll(resetShape);
+  }
+  chain::SetTerminalFlags(flags & chain::kScreenTaken);
+  shapeSet = false;
+  view.cursorVisible = true;
+  view.shape = CursorShape::Default;
+  if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
+}
+
+void Restore() {
+  modesActive = false;
+  const Byte flags = chain::TerminalFlags();
+  if (drawing && (flags & chain::kScreenTaken) != 0) {
+    WriteAll(resetModes);
+    if ((flags & chain::kCursorShapeSet) != 0) WriteAll(resetShape);
+    WriteAll(leaveScreen);
+  }
+  chain::SetTerminalFlags(0);
+  shapeSet = false;
+  view.cursorVisible = true;
+  view.shape = CursorShape::Default;
+  if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
+}
+
+void RestoreForMessage() {
+  Restore();
+  if (drawing && takeScreen.empty()) WriteAll(clearBytes);
+}
+
+void Resume() {
+  EnterModes();
+  // Where the shell had the terminal meanwhile, its lines may stand anywhere.
+  view.clear = true;
 }
 
 void Draw(const ScreenImage& image) {
   if (!drawing || !modesActive) return;
   WriteAll(RenderChanges(view, image, caps));
-  shapeChanged = view.shape != CursorShape::Default;
+  if (const bool shaped = view.shape != CursorShape::Default; shaped != shapeSet) {
+    shapeSet = shaped;
+    chain::SetTerminalFlags(shaped ? chain::kScreenTaken | chain::kCursorShapeSet : chain::kScreenTaken);
+  }
 }
 
 void Resized() {
@@ -168,5 +237,16 @@ void Bell() {
 }
 
 Byte EraseCharacter() { return inputIsTerminal ? static_cast<Byte>(original.c_cc[VERASE]) : 0x7F; }
+
+void UndoInputProcessing(char* bytes, std::size_t count) {
+  const std::size_t cooked = std::min(count, cookedBytes);
+  if (enterAsLineFeed) std::replace(bytes, bytes + cooked, '\n', '\r');
+  cookedBytes -= cooked;
+}
+
+void DropInput() {
+  if (inputIsTerminal) tcflush(kIn, TCIFLUSH);
+  cookedBytes = 0;
+}
 
 }  // namespace platform::tty

@@ -2,6 +2,7 @@
 // screen through the renderer. Standard output that is not a terminal gets nothing drawn.
 #pragma once
 #include <bitset>
+#include <cstddef>
 #include <string>
 
 #include "platform/console/screen_image.h"
@@ -17,9 +18,25 @@ Byte VideoModeForTerminal();
 void Assume(const ScreenImage& image, const std::bitset<kScreenCells>& known, Byte videoMode);
 std::bitset<kScreenCells> KnownCells();
 
-// Raw input, keypad mode. Restore gives back what Open found (idempotent, safe in a signal handler).
+// Whether the programs run on a terminal: their input or their screen is one.
+bool OnTerminal();
+
+// Takes the terminal for the program: raw input, keypad mode, the line-drawing set designated, and the
+// alternate screen (smcup) unless the chain's programs already hold the screen.
 void EnterModes();
+// Around the command processor: the tty's own modes for the child, the screen kept as it is.
+void LendModes();
+// Before the next program starts: the tty's own modes, attributes reset, the cursor shown, keypad mode
+// left; the screen stays for the next program.
+void HandOver();
+// Gives the shell its screen back (rmcup), with attributes reset, the cursor shown, keypad mode left
+// and the tty modes that Open found. Idempotent and safe in a signal handler; the chain's head uses it
+// for whatever the last program left.
 void Restore();
+// Restore, and a clean screen for a message where the terminal has no alternate screen to leave.
+void RestoreForMessage();
+// After the program was stopped and continued: the terminal taken again and drawn afresh.
+void Resume();
 
 void Draw(const ScreenImage& image);
 // The terminal changed size: everything known is drawn again at the next Draw.
@@ -28,5 +45,11 @@ void Bell();
 
 // The tty's erase character (the byte Backspace sends); DEL where input is not a terminal.
 Byte EraseCharacter();
+
+// Input read from the terminal: the bytes that were typed before EnterModes went through the tty's
+// input processing (an Enter became a line feed); they are given back as they were typed.
+void UndoInputProcessing(char* bytes, std::size_t count);
+// Drops whatever has been typed and not read.
+void DropInput();
 
 }  // namespace platform::tty

@@ -121,6 +121,7 @@ TEST_F(Launcher, StartsTheMainProgramWithTheTailUnchanged) {
       {{"A1      ", "/M", "*"}, "", " A1       /M *"},
       {{std::string(68, 'X')}, "", " " + std::string(68, 'X')},     // LaunchCommand exactly 80 characters
       {{"JOE", std::string(120, 'Y')}, "", " JOE " + std::string(120, 'Y')},  // longer than 80: handed on whole
+      {{std::string(126, 'Z')}, "", " " + std::string(126, 'Z')},  // the longest tail DOS gives a program
   };
   for (const auto& c : cases) {
     ProductDirectory site;
@@ -135,6 +136,18 @@ TEST_F(Launcher, StartsTheMainProgramWithTheTailUnchanged) {
       EXPECT_EQ(outcome.arguments, std::vector<std::string>{c.tail});
     }
   }
+}
+
+TEST_F(Launcher, ATailLongerThanDosGivesIsRefusedBeforeAnythingChanges) {
+  ProductDirectory site;
+  Ship(site);
+  const Files before = site.Files();
+  headless::Outcome outcome = Launch({"JOE", std::string(123, 'Z')});
+  EXPECT_EQ(outcome.end, End::Exited);
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(site.Files(), before);
+  EXPECT_EQ(headless::RowText(0).substr(0, 32), "The command line is longer than ");
+  EXPECT_EQ(headless::RowText(1).substr(0, 19), "nothing was changed");
 }
 
 TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {

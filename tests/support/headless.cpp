@@ -59,6 +59,7 @@ class HeadlessConsole final : public console::Backend {
   [[noreturn]] void Exit(int exitCode) override { End(Outcome{Outcome::End::Exited, exitCode, {}, {}}); }
   [[noreturn]] void Abort(int exitCode) override { End(Outcome{Outcome::End::Exited, exitCode, {}, {}}); }
   void Restore() override {}
+  void RestoreForMessage() override {}
 
   std::deque<ScriptedKey> keys;
   int bells = 0;

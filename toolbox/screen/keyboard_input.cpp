@@ -1,5 +1,6 @@
 #include "toolbox/screen/keyboard_input.h"
 
+#include "platform/ascii.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
 #include "toolbox/screen/key_mapping.h"
@@ -26,7 +27,7 @@ void ConsoleOut(Byte character) {
 }
 
 Byte UpCaseChar(Byte character) {
-  return character >= 'a' && character <= 'z' ? static_cast<Byte>(character - 32) : character;
+  return platform::AsciiUpper(character);
 }
 
 }  // namespace toolbox

@@ -77,7 +77,7 @@ std::vector<std::string> Tokens(std::string_view tail) {
 }
 
 int ShowHandOver(int row) {
-  std::string_view tail = platform::CommandTail();
+  std::string_view tail = platform::DosCommandTail();
   Put(row++, 2, "Command tail: [" + mainstub::VisibleBlanks(tail) + "]");
   auto tokens = Tokens(tail);
   std::string id = tokens.empty() ? "(none)" : tokens[0];

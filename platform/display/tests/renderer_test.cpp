@@ -85,6 +85,54 @@ TEST(Renderer, ResizeDrawsKnownCellsAgainAndClipsToTheTerminal) {
   EXPECT_EQ(RenderChanges(view, screen, caps), "\x1b[1;1H" + kPlain + "\x1b[37m\x1b[40m" + "x" + kPlain);
 }
 
+TEST(Renderer, ResizeToALargerTerminalBlanksWhatLiesOutsideTheScreen) {
+  TerminalCaps caps = XtermCaps();
+  caps.clearToLineEnd = "\x1b[K";
+  caps.clearToScreenEnd = "\x1b[J";
+  TerminalView view;
+  ScreenImage screen;
+  screen.cursorType = kCursorOffBit;
+  Put(screen, 0, 0, "x", 0x07);
+  RenderChanges(view, screen, caps);
+  caps.width = 100;
+  caps.height = 30;
+  view.redraw = true;
+  std::string outside;
+  for (int row = 1; row <= 25; ++row) outside += "\x1b[" + std::to_string(row) + ";81H\x1b[K";
+  EXPECT_EQ(RenderChanges(view, screen, caps),
+            "\x1b[1;1H" + kPlain + "\x1b[37m\x1b[40m" + "x" + kPlain + outside + "\x1b[26;1H\x1b[J");
+  EXPECT_EQ(RenderChanges(view, screen, caps), "") << "only once, after the resize";
+}
+
+TEST(Renderer, AfterTheShellHadTheTerminalItIsClearedAndEveryKnownCellDrawn) {
+  TerminalCaps caps = XtermCaps();
+  caps.clearScreen = "\x1b[H\x1b[2J";
+  TerminalView view;
+  ScreenImage screen;
+  Put(screen, 2, 3, "k", 0x17);
+  RenderChanges(view, screen, caps);
+  view.clear = true;
+  EXPECT_EQ(RenderChanges(view, screen, caps),
+            kHide + "\x1b[H\x1b[2J" + "\x1b[3;4H" + kWhiteOnBlue + "k" + kPlain + "\x1b[1;1H" + kShow);
+}
+
+// vt100's entry pads its cursor moves and attributes: tputs turns that into delays, never text.
+TEST(Renderer, PaddingIsNeverWrittenAsText) {
+  TerminalCaps caps;
+  caps.moveCursor = "\x1b[%i%p1%d;%p2%dH$<5>";
+  caps.resetAttributes = "\x1b[m\x0f$<2>";
+  caps.bold = "\x1b[1m$<2>";
+  caps.monochrome = true;
+  TerminalView view;
+  ScreenImage screen;
+  screen.cursorType = kCursorOffBit;
+  Put(screen, 4, 0, "ab", 0x0F);
+  const std::string out = RenderChanges(view, screen, caps);
+  EXPECT_EQ(out.find("$<"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[5;1H"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[1mab"), std::string::npos) << out;
+}
+
 TEST(Renderer, ClippedCellsAreDrawnOnceTheyFit) {
   TerminalCaps caps = XtermCaps();
   caps.height = 10;

@@ -10,9 +10,8 @@ TEST(CommandTail, BuiltFromArguments) {
   EXPECT_EQ(BuildCommandTail({"SMITHJ"}), " SMITHJ");
   EXPECT_EQ(BuildCommandTail({"SMITHJ", "/M", "*"}), " SMITHJ /M *");
   EXPECT_EQ(BuildCommandTail({""}), " ");
-  const std::string tail = BuildCommandTail({std::string(200, 'x')});
-  EXPECT_EQ(tail.size(), 127u);
-  EXPECT_EQ(tail[0], ' ');
+  // Longer than the 127 characters DOS keeps: whole, for the program to decide.
+  EXPECT_EQ(BuildCommandTail({std::string(200, 'x'), "y"}), " " + std::string(200, 'x') + " y");
 }
 
 TEST(CommandTail, SplitAtBlanksAndTabs) {

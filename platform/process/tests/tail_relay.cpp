@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
-  std::string tail(platform::CommandTail());
+  std::string tail(platform::DosCommandTail());
   std::string arguments;
   for (const std::string& argument : platform::CArguments()) arguments += argument + ",";
   std::ofstream(platform::Environment("RELAY_LOG").value(), std::ios::app)

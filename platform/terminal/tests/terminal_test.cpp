@@ -84,15 +84,32 @@ TEST(Session, EndOfInputGoesToTheHangUpHandler) {
   EXPECT_EQ(ExitCode(status), 42);
 }
 
-TEST(Session, HangUpSignalRunsTheHandlerAtTheNextWaitPoint) {
-  for (int signal : {SIGHUP, SIGTERM, SIGINT}) {
+// What the hang-up handler does before it ends the program: it leaves the key count in the pipe, as a
+// real handler releases what the run holds.
+int handlerPipe = -1;
+void ReportAndEnd() {
+  const char count = static_cast<char>('0' + keysRight);
+  if (write(handlerPipe, &count, 1) != 1) _exit(103);
+  DosExit(99);
+}
+
+TEST(Session, EveryEndingSignalRunsTheHandlerAtTheNextWaitPointThenEndsByItself) {
+  for (int signal : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGRTMIN + 3}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    handlerPipe = fds[1];
     const int status = RunChild("k", [signal] {
-      SetHangUpHandler(EndWithKeyCount);
+      SetHangUpHandler(ReportAndEnd);
       raise(signal);
       keysRight = 1;  // still running after the signal: the handler waits for a wait point
       WaitForNextTick();
     });
-    EXPECT_EQ(ExitCode(status), 41) << signal;
+    close(fds[1]);
+    char count = 0;
+    EXPECT_EQ(read(fds[0], &count, 1), 1) << "the handler did not run for " << signal;
+    close(fds[0]);
+    EXPECT_EQ(count, '1') << signal;
+    EXPECT_EQ(ExitCode(status), -signal) << "the exit code of the handler stands in for the signal";
   }
 }
 
@@ -146,7 +163,7 @@ TEST(Session, CommandTailFromTheArguments) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     StartProgram(4, argv);
-    _exit(CommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
+    _exit(DosCommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -37,7 +37,7 @@ TEST_F(Headless, FreshConsole) {
   EXPECT_EQ(headless::KeysLeft(), 0u);
   EXPECT_EQ(headless::Bells(), 0);
   EXPECT_EQ(console::CurrentHangUpHandler(), nullptr);
-  EXPECT_EQ(CommandTail(), " A B");
+  EXPECT_EQ(DosCommandTail(), " A B");
   EXPECT_EQ(CArguments(), (std::vector<std::string>{"A", "B"}));
 }
 

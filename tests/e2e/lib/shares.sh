@@ -1,0 +1,206 @@
+# Shared by the tests on real file servers: the test runs again inside network, mount and process
+# namespaces of its own, where an SFTP server (sshd) and an SMB server (smbd) listen on the namespace's
+# own loopback and export one folder, $exported, on the server's disk; each "workstation" is a FUSE
+# mount of its own of that folder (sshfs with its caches off, or smbnetfs). Every server, mount and
+# program of the test ends with it: the namespaces go when the test's shell, their first process, ends.
+# Needs root; without it, or without a package or kernel feature, the test says why and exits 77.
+: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
+export LC_ALL=C
+
+skip() { echo "skipped: $*"; exit 77; }
+
+if [[ -z ${BLG_SHARES_INSIDE:-} ]]; then
+  [[ $(id -u) == 0 ]] || skip "needs root, to start file servers and mounts in namespaces of the test's own"
+  PATH="$PATH:/usr/sbin:/sbin"
+  for tool in unshare ip sshd ssh ssh-keygen sshfs smbd smbpasswd smbnetfs fusermount3 python3; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/deps installs it)"
+  done
+  [[ -c /dev/fuse ]] || skip "no /dev/fuse: the kernel has no FUSE"
+  unshare --net --mount --pid --fork true 2>/dev/null || skip "this kernel or sandbox refuses new namespaces"
+  # --kill-child: a test killed from outside takes its namespaces, and with them everything, along.
+  BLG_SHARES_INSIDE=$$ exec unshare --net --mount --pid --fork --kill-child --mount-proc \
+    --propagation private bash "$0" "$@"
+fi
+
+PATH="$PATH:/usr/sbin:/sbin"
+# $work, fail, wait_for and a tmux server of the test's own, for the tests that read a screen.
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
+# Inside, this shell is process 1: the tmux server is named after the test's pid outside.
+servers=()
+use_server "$(basename "$0" .sh)-$BLG_SHARES_INSIDE"
+ip link set lo up || skip "no loopback in the network namespace"
+# sshd's privilege separation folder and Samba's sockets, in this namespace only.
+mount -t tmpfs -o mode=755 rig-run /run || skip "cannot mount in the mount namespace"
+exported="$work/export"
+mkdir -p "$exported" "$work/ws"
+
+# The mounts go first, so that nothing below $work is reached through a server that may be gone.
+mounts=()
+shares_cleanup() {
+  local point
+  cd /
+  for point in "${mounts[@]}"; do fusermount3 -uz "$point" 2>/dev/null; done
+  cleanup
+}
+trap shares_cleanup EXIT
+
+listening() { ss -Hltn "sport = :$1" | grep -q .; }
+
+# --- SFTP: sshd with its built-in SFTP server, keys of its own, root's logins by key only. -----------
+sftp_port=2222
+start_sftp_server() {
+  local dir="$work/sftp"
+  mkdir -p "$dir" /run/sshd
+  ssh-keygen -q -t ed25519 -N '' -f "$dir/host_key"
+  ssh-keygen -q -t ed25519 -N '' -f "$dir/client_key"
+  cp "$dir/client_key.pub" "$dir/authorized_keys"
+  cat > "$dir/sshd_config" <<CONFIG
+ListenAddress 127.0.0.1:$sftp_port
+HostKey $dir/host_key
+PidFile $dir/sshd.pid
+AuthorizedKeysFile $dir/authorized_keys
+PermitRootLogin prohibit-password
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+StrictModes no
+MaxStartups 100
+MaxSessions 100
+Subsystem sftp internal-sftp
+LogLevel ERROR
+CONFIG
+  "$(command -v sshd)" -f "$dir/sshd_config" -E "$dir/log" || fail "sshd did not start: $(cat "$dir/log")"
+  wait_for "listening $sftp_port" || fail "sshd is not listening: $(cat "$dir/log")"
+}
+
+# Every process of the SFTP server, the listener and one per connection, ends: the share is lost.
+stop_sftp_server() {
+  local listener pid
+  listener=$(cat "$work/sftp/sshd.pid")
+  for pid in $listener $(pgrep -P "$listener"); do kill -KILL "$pid" 2>/dev/null; done
+}
+
+# The mount options of a workstation on SFTP: every cache off, so that each mount sees another's
+# changes at once.
+sftp_options=(-o cache=no -o dir_cache=no -o attr_timeout=0 -o entry_timeout=0 -o negative_timeout=0)
+
+# mount_sftp <name>: a workstation's own mount of the exported folder; its path goes to $share.
+mount_sftp() {
+  share="$work/ws/$1"
+  mkdir -p "$share"
+  sshfs "root@127.0.0.1:$exported" "$share" -o port=$sftp_port "${sftp_options[@]}" \
+    -o ssh_command="ssh -F /dev/null -i $work/sftp/client_key -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR" \
+    || fail "sshfs could not mount $1"
+  mounts+=("$share")
+}
+
+# --- SMB: smbd of its own configuration, one user with a password, the folder as share "site". -------
+smb_password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+start_smb_server() {
+  local dir="$work/smb" sub
+  for sub in private lock state cache pid ncalrpc; do mkdir -p "$dir/$sub"; done
+  cat > "$dir/smb.conf" <<CONFIG
+[global]
+server role = standalone server
+interfaces = lo
+bind interfaces only = yes
+smb ports = 445
+disable netbios = yes
+private dir = $dir/private
+lock directory = $dir/lock
+state directory = $dir/state
+cache directory = $dir/cache
+pid directory = $dir/pid
+ncalrpc dir = $dir/ncalrpc
+passdb backend = tdbsam:$dir/private/passdb.tdb
+log file = $dir/log
+logging = file
+load printers = no
+printcap name = /dev/null
+disable spoolss = yes
+[site]
+path = $exported
+read only = no
+force user = root
+CONFIG
+  printf '%s\n%s\n' "$smb_password" "$smb_password" | smbpasswd -c "$dir/smb.conf" -s -a root >/dev/null \
+    || fail "smbpasswd could not add the share's user"
+  smbd -s "$dir/smb.conf" -D || fail "smbd did not start"
+  wait_for "listening 445" || fail "smbd is not listening: $(tail -5 "$dir/log")"
+}
+
+# mount_smb <name>: a workstation's own smbnetfs mount (a configuration and a home of its own); the
+# path of the share on it goes to $share.
+mount_smb() {
+  local home="$work/smbhome/$1" point="$work/ws/$1"
+  mkdir -p "$home/.smb" "$point"
+  printf 'auth "root" "%s"\nsmb_query_browsers false\n' "$smb_password" > "$home/.smb/smbnetfs.conf"
+  chmod 600 "$home/.smb/smbnetfs.conf"
+  HOME="$home" smbnetfs "$point" -o "config=$home/.smb/smbnetfs.conf,log_file=$home/log" \
+    || fail "smbnetfs could not mount $1"
+  mounts+=("$point")
+  share="$point/127.0.0.1/site"
+  wait_for "[[ -d $share ]]" || fail "the share is not seen through smbnetfs $1"
+}
+
+# --- The programs ----------------------------------------------------------------------------------
+corvlan="$BLG_BUILD/signon/corvlan"
+firstrun="$BLG_BUILD/setup/firstrun"
+taxfeed="$BLG_BUILD/import/taxfeed"
+export COMSPEC="$BLG_BUILD/tools/command/command.com"
+for program in "$corvlan" "$firstrun" "$taxfeed" "$COMSPEC"; do
+  [[ -x $program ]] || { echo "no binary at $program"; exit 1; }
+done
+# Keys piped in before a start answer the prompts.
+export DONTCLRKEYBUF=1
+mkdir -p "$work/tails" "$work/input" "$work/err"
+
+# place_recorder <file>: a stand-in main program that records its command tail in $work/tails.
+place_recorder() {
+  printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tails/$$"\n' "$work" > "$1"
+  chmod +x "$1"
+}
+
+# known_users <count>: a register of that many users OLDnn as an earlier sign-on left them, with
+# their own folders, on the server's disk.
+known_users() {
+  local i
+  mkdir -p "$exported/SYS"
+  for i in $(seq -f %02g 1 "$1"); do
+    printf '\x08%-8s \x1e%-30s%8s \x00 ' "OLD$i" "KNOWN USER $i" ""
+    mkdir -p "$exported/OLD$i"
+  done > "$exported/SYS/UserID.Fil"
+}
+
+# sign_on <folder> <ID> <new|known>: one corvlan in the folder (a workstation's view of the site), in
+# the background, answering for a new user or a known one; its pid goes to $pids, its errors to
+# $work/err/<n>.
+pids=()
+sign_ons=0
+sign_on() {
+  local folder=$1 input="$work/input/$sign_ons"
+  if [[ $3 == new ]]; then printf '%s\ry\rnew user %s\ry\r' "$2" "${2:3}" > "$input"
+  else printf '%s\r' "$2" > "$input"; fi
+  (cd "$folder" && exec timeout -k 5 60 "$corvlan" < "$input" > /dev/null 2> "$work/err/$sign_ons") &
+  pids+=($!)
+  sign_ons=$((sign_ons + 1))
+}
+
+# wait_sign_ons: waits for every sign-on started; the count of those that did not end well goes to
+# $failed. A sanitizer's report fails the test.
+wait_sign_ons() {
+  local pid
+  failed=0
+  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  pids=()
+  ! grep -lE 'Sanitizer|runtime error' "$work/err"/* 2>/dev/null ||
+    fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work/err"/* | head -40)"
+}
+
+# check_register <new count> <known count>: the register on the server's disk against the tails
+# recorded: prints what it found, and is false unless every handed-over user is in the register once,
+# whole, and no lock is left. The count of tails goes to $handed.
+check_register() {
+  handed=$(ls "$work/tails" | wc -l)
+  python3 "$BLG_SOURCE/tests/e2e/lib/check_register.py" "$exported" "$work/tails" "$1" "$2"
+}
