@@ -18,6 +18,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 
