@@ -35,27 +35,30 @@ ClientText::ClientText(platform::dos::Handle handle, std::uint64_t size)
     : handle_(handle), unread_(size), ended_(size == 0), next_(Buffer()), end_(Buffer()) {}
 
 // Looks at the 64 bytes from `at` together: where the line feeds are, and where a byte is that only
-// the byte-by-byte way deals with: a CR or a zero byte that no line feed follows. Just before a line
-// feed either goes as the trimming of the line (or the cut at its first zero byte) would take it.
-// Bytes past the end of what was read count for nothing.
+// the byte-by-byte way deals with: a CR that no line feed follows, or a zero byte (which counts as
+// a character of the piece but ends its text). A CR just before a line feed goes as the trimming
+// of the line would take it. Bytes past the end of what was read count for nothing.
 void ClientText::LoadWindow(const char* at) {
   std::uint64_t lineFeeds = 0;
-  std::uint64_t dropped = 0;  // CRs and zero bytes
+  std::uint64_t carriageReturns = 0;
+  std::uint64_t zeros = 0;
   for (int i = 0; i < 4; ++i) {
     const Bytes16 block = LoadBlock(at + 16 * i);
     lineFeeds |= std::uint64_t{BytesOf(block, '\n')} << (16 * i);
-    dropped |= std::uint64_t{ByteMask((block == Splat('\r')) | (block == Splat('\0')))} << (16 * i);
+    carriageReturns |= std::uint64_t{BytesOf(block, '\r')} << (16 * i);
+    zeros |= std::uint64_t{BytesOf(block, '\0')} << (16 * i);
   }
-  std::uint64_t beforeLineFeed = lineFeeds >> 1;
-  if (end_ - at > 64 && at[64] == '\n') beforeLineFeed |= std::uint64_t{1} << 63;
   if (end_ - at < 64) {
     const std::uint64_t read = (std::uint64_t{1} << (end_ - at)) - 1;
     lineFeeds &= read;
-    dropped &= read;
+    carriageReturns &= read;
+    zeros &= read;
   }
+  std::uint64_t beforeLineFeed = lineFeeds >> 1;
+  if (end_ - at > 64 && at[64] == '\n') beforeLineFeed |= std::uint64_t{1} << 63;
   window_ = at;
-  droppedBeforeLineFeed_ = dropped & beforeLineFeed;
-  stray_ = dropped & ~beforeLineFeed;
+  crBeforeLineFeed_ = carriageReturns & beforeLineFeed;
+  stray_ = zeros | (carriageReturns & ~beforeLineFeed);
   events_ = lineFeeds | stray_;
 }
 
@@ -70,9 +73,9 @@ const char* ClientText::AnyPiece(std::size_t& length) {
       const int bit = std::countr_zero(events_);
       if ((stray_ >> bit & 1) != 0) return CookedPiece(length);
       const char* const lineFeed = window_ + bit;
-      const bool dropped = bit > 0 ? (droppedBeforeLineFeed_ >> (bit - 1) & 1) != 0
-                                   : lineFeed > from && (lineFeed[-1] == '\r' || lineFeed[-1] == '\0');
-      length = static_cast<std::size_t>(lineFeed - from) - (dropped ? 1 : 0);
+      const bool carriageReturn =
+          bit > 0 ? (crBeforeLineFeed_ >> (bit - 1) & 1) != 0 : lineFeed > from && lineFeed[-1] == '\r';
+      length = static_cast<std::size_t>(lineFeed - from) - (carriageReturn ? 1 : 0);
       if (length < kMostCharacters) {
         events_ &= events_ - 1;
         next_ = lineFeed + 1;
@@ -84,11 +87,11 @@ const char* ClientText::AnyPiece(std::size_t& length) {
       return from;
     }
     // No line feed in the rest of this window: the piece goes on into the next, unless it is full
-    // or what was read ends here. A CR or zero byte in the window's last byte, before the next
-    // one's line feed, may fall inside a full piece, which then goes the byte-by-byte way.
+    // or what was read ends here. A CR in the window's last byte, before the next one's line feed,
+    // may fall inside a full piece, which then goes the byte-by-byte way.
     const char* const windowEnd = window_ + 64;
     const auto reach = windowEnd - from;
-    if (reach >= static_cast<std::ptrdiff_t>(kMostCharacters) && (droppedBeforeLineFeed_ >> 63) != 0) {
+    if (reach >= static_cast<std::ptrdiff_t>(kMostCharacters) && (crBeforeLineFeed_ >> 63) != 0) {
       return CookedPiece(length);
     }
     if (windowEnd >= end_ || reach >= static_cast<std::ptrdiff_t>(kMostCharacters)) {

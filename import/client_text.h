@@ -29,11 +29,10 @@ class ClientText {
       const int bit = std::countr_zero(events_);
       const char* const from = next_;
       const char* const lineFeed = window_ + bit;
-      // A CR or zero byte just before the line feed goes as the trimming of the line (or its cut at
-      // the first zero byte) would take it. The window starts at a piece, or the line feed is not
-      // its first byte.
-      const bool dropped = bit > 0 && (droppedBeforeLineFeed_ >> (bit - 1) & 1) != 0;
-      length = static_cast<std::size_t>(lineFeed - from) - (dropped ? 1 : 0);
+      // A CR just before the line feed goes as the trimming of the line would take it. The window
+      // starts at a piece, or the line feed is not its first byte.
+      const bool carriageReturn = bit > 0 && (crBeforeLineFeed_ >> (bit - 1) & 1) != 0;
+      length = static_cast<std::size_t>(lineFeed - from) - (carriageReturn ? 1 : 0);
       events_ &= events_ - 1;
       next_ = lineFeed + 1;
       return from;
@@ -61,11 +60,11 @@ class ClientText {
   const char* next_;  // the next piece starts here
   const char* end_;   // end of the bytes read
   // The 64 bytes looked at last, from window_ on, a bit for each byte: a line feed or a byte for the
-  // byte-by-byte way not yet taken (events_), a CR or zero byte just before a line feed, and a byte
-  // for the byte-by-byte way.
+  // byte-by-byte way not yet taken (events_), a CR just before a line feed, and a byte for the
+  // byte-by-byte way.
   const char* window_ = nullptr;
   std::uint64_t events_ = 0;
-  std::uint64_t droppedBeforeLineFeed_ = 0;
+  std::uint64_t crBeforeLineFeed_ = 0;
   std::uint64_t stray_ = 0;
   char cooked_[kPieceSize + kBlockSlack] = {};  // a piece that CRs, a zero byte or Ctrl+Z cut into
 };

@@ -121,6 +121,9 @@ TEST_F(ClientTextTest, CutsThePiecesFgetsCuts) {
       {"Ctrl+Z ends the text", "NAMEa\r\nSS\x1AN 1\r\nADDR\r\n"},
       {"Ctrl+Z at once", "\x1ANAMEa\r\n"},
       {"only CRs", "\r\r\r\r"},
+      // The buffer still holds the file before: its line feed just past the end is not this file's.
+      {"a line feed where the next file ends", "NAMEa\r\n"},
+      {"a CR at the end where the file before had its line feed", "NAMEa\r"},
       {"zero bytes after a CR in a line", "NA\rME a\0\0SSN 1\r\nADDR\r"s},
       {"tabs, control and high bytes", "NAME\ta\x01\r\nSSN \x7F\xFF\xA0\r\n"},
       {"lines of 124 to 128 characters with CR LF",
@@ -131,6 +134,7 @@ TEST_F(ClientTextTest, CutsThePiecesFgetsCuts) {
       {"a line of 400 characters", Lines(1, 400, "\r\n") + "NAMEz\r\n"},
       {"a CR as the 126th character", std::string(125, 'X') + "\r" + std::string(10, 'Y') + "\r\n"},
       {"a zero byte just before the 127th", std::string(126, 'X') + "\0\r\n"s},
+      {"a zero byte as the 126th character, before the line feed", std::string(125, 'X') + "\0\nNAMEa\n"s},
       {"a zero byte before a line feed at a window's edge", std::string(63, 'X') + "\0\nNAMEa\n"s},
       {"a CR before a line feed at a window's edge", std::string(63, 'X') + "\r\nNAMEa\n"s},
       {"a CR at a window's edge inside a full piece", "A\n" + std::string(125, 'X') + "\r\nNAMEa\n"},
