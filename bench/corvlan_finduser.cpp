@@ -30,7 +30,10 @@ constexpr int kRuns = 21;
 void WriteRegister(const fs::path& path) {
   std::string bytes;
   bytes.reserve(std::size_t{kRecords} * 52);
-  for (int i = 1; i <= kRecords; ++i) bytes += RecordBytes("U" + std::to_string(i), "SOME USER");
+  // The ID appended, not "U" + ...: GCC 12 in a Release build warns about the operator+ form.
+  for (int i = 1; i <= kRecords; ++i) {
+    bytes += RecordBytes(std::string("U").append(std::to_string(i)), "SOME USER");
+  }
   std::ofstream(path, std::ios::binary) << bytes;
 }
 

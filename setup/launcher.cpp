@@ -20,19 +20,7 @@ PString<11 + kMaxCommandTail> LaunchCommand;
 
 namespace {
 
-constexpr Byte kMessageEntry = 3;
 constexpr Byte kRefusedExitCode = 1;
-
-// A tail longer than DOS hands a program cannot go on to the main program unchanged, and a cut one
-// could mean something else to it: the run ends before anything is asked or changed.
-[[noreturn]] void RefuseLongCommandTail() {
-  ClearScreen();
-  WriteAtColour(0, 0, "The command line is longer than the 127 characters DOS hands on to a program:", kMessageEntry);
-  WriteAtColour(1, 0, "nothing was changed and the main program was not started.", kMessageEntry);
-  SetCursorPos(3, 0);
-  ShowCursor();
-  Terminate(kRefusedExitCode);
-}
 
 }  // namespace
 
@@ -44,9 +32,15 @@ void RunLauncher() {
   HideCursor();
   InstallCriticalErrorHandler();
   ReadLauncherOptions();
+  // A tail longer than DOS hands a program cannot go on to the main program unchanged, and a cut one
+  // could mean something else to it: the run ends before anything is asked or changed.
+  if (CommandTailLength() > kMaxCommandTail) {
+    platform::DosExitWithMessage("TAXORBIT: the command line is longer than the 127 characters DOS hands on to a "
+                                 "program; nothing was changed and the main program was not started.",
+                                 kRefusedExitCode);
+  }
   // The handler's box needs Palette and VideoSegment before the first file operation.
   SelectLauncherPalette(UseMonochrome);
-  if (CommandTailLength() > kMaxCommandTail) RefuseLongCommandTail();
   ReadShortVersion();
   HideCursor();
   AskInstallQuestions();

@@ -24,8 +24,10 @@ void SetCriticalErrorVector(CriticalErrorHandlerFn handler) { installedHandler =
 
 namespace dos {
 
+bool IsCritical(Status status) { return status >= kFirstCritical && status <= kLastCritical; }
+
 bool RetryAfterCriticalError(Status status, Byte drive, bool writing) {
-  if (installedHandler == nullptr || status < kFirstCritical || status > kLastCritical) return false;
+  if (installedHandler == nullptr || !IsCritical(status)) return false;
   if (status == kWriteFault || status == kWriteProtected) writing = true;
   if (status == kReadFault) writing = false;
   const Byte ah = static_cast<Byte>(kFailAndRetryAllowed | (writing ? 1 : 0));

@@ -7,6 +7,9 @@
 
 namespace platform::dos {
 
+// Whether a status is of the hardware kind that DOS hands to the critical-error handler.
+bool IsCritical(Status status);
+
 // Calls the installed handler for a critical `status` met on `drive` (0 = A, 2 = C); true when the
 // handler asks for a retry. False at once for any other status or when no handler is installed.
 bool RetryAfterCriticalError(Status status, Byte drive, bool writing);

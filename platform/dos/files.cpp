@@ -45,16 +45,24 @@ Status RefuseAsFile(const struct stat& info, bool writing) {
   return kOk;
 }
 
+// Resolves a path for a service that writes: no write ever goes through a symbolic link, so a path
+// that leads through a linked directory is refused (and a link as the entry itself is refused where
+// it is opened, or acted on as the link).
+Status ResolveForWriting(std::string_view path, HostEntry& entry, bool removing = false) {
+  if (const Status status = ResolveEntry(path, entry, removing); status != kOk) return status;
+  return entry.throughLink ? kAccessDenied : kOk;
+}
+
 // Opens an existing entry; for writing it is checked again through the descriptor, so that a
-// read-only file swapped in after the look-up is refused all the same.
+// read-only file swapped in after the look-up is refused all the same, and a link is not followed.
 Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descriptor) {
   if (entry.nullDevice) {
     descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
     return descriptor < 0 ? LastHostError(writing) : Status{kOk};
   }
   if (const Status refused = RefuseAsFile(entry.info, writing); refused != kOk) return refused;
-  descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return DosErrorFromHost(errno, writing);
+  descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
+  if (descriptor < 0) return errno == ELOOP && writing ? Status{kAccessDenied} : DosErrorFromHost(errno, writing);
   if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
   Status status = fstat(descriptor, &info) == 0 ? RefuseAsFile(info, writing) : DosErrorFromHost(errno, writing);
@@ -72,7 +80,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
     // A name that appears or goes between the look-up and the create is looked up once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
       HostEntry entry;
-      if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
+      if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
       int descriptor = -1;
       if (entry.exists) {
         if (exclusive) return kFileExists;
@@ -124,6 +132,7 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
     // A new name in the same directory, as when a finished file takes its final name, is not walked to twice.
     if (const Status status = ResolveLocation(to, toLocation, &fromLocation); status != kOk) return status;
     if (const Status status = ResolveEntryAt(toLocation, target, true); status != kOk) return status;
+    if (source.throughLink || target.throughLink) return kAccessDenied;
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
@@ -162,7 +171,9 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   const Byte drive = DriveOfPath(path);
   return WithCriticalErrors(drive, writing, [&]() -> Status {
     HostEntry entry;
-    if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
+    if (const Status status = writing ? ResolveForWriting(path, entry) : ResolveEntry(path, entry); status != kOk) {
+      return status;
+    }
     if (!entry.exists) return kFileNotFound;
     int descriptor = -1;
     if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
@@ -245,7 +256,7 @@ Status Commit(Handle handle) {
 Status Delete(const char* path) {
   return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
-    if (const Status status = ResolveEntry(path, entry, true); status != kOk) return status;
+    if (const Status status = ResolveForWriting(path, entry, true); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
     if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.info)) return kAccessDenied;
     if (unlink(entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
@@ -261,7 +272,7 @@ Status Replace(const char* from, const char* to) { return MoveEntry(from, to, tr
 Status MakeDirectory(const char* path) {
   return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
-    if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
+    if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
     if (entry.exists) return kAccessDenied;
     if (mkdir(entry.path.c_str(), 0777) != 0) {
       return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
@@ -290,13 +301,16 @@ Status SetAttributes(const char* path, Word attributes) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
   return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
-    if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
+    if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
     if (entry.nullDevice) return kAccessDenied;
     if (!S_ISREG(entry.info.st_mode)) return kOk;  // read-only means nothing for a directory
     const mode_t mode = entry.info.st_mode & 07777;
     const mode_t wanted = (attributes & kReadOnly) != 0 ? (mode & ~0222) : (mode | WriteBitsAllowed());
-    if (wanted == mode || chmod(entry.path.c_str(), wanted) == 0) return kOk;
+    // Acts on the entry itself: a link (which has no read-only state of its own) is refused, never
+    // its target changed.
+    if (wanted == mode || fchmodat(AT_FDCWD, entry.path.c_str(), wanted, AT_SYMLINK_NOFOLLOW) == 0) return kOk;
+    if (errno == EOPNOTSUPP) return kAccessDenied;
     return DosErrorFromHost(errno, true);
   });
 }

@@ -86,7 +86,10 @@ Status Folder::Open(std::string_view dosPath) {
     if (!entry.exists || entry.nullDevice) return kPathNotFound;
     if (descriptor_ >= 0) close(descriptor_);
     entries_.clear();
-    descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that is a link, or that a linked folder leads to, is read but never written in.
+    descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    linked_ = entry.throughLink || (descriptor_ < 0 && errno == ELOOP);
+    if (descriptor_ < 0 && errno == ELOOP) descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor_ < 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
     hostPath_ = entry.path;
     std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
@@ -205,6 +208,7 @@ Status Folder::StillSame(const FolderEntry& entry, const FileStamp& stamp) const
 }
 
 Status Folder::DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp) {
+  if (linked_) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     struct stat info {};
     if (fstatat(descriptor_, entry.hostName.c_str(), &info, stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
@@ -219,7 +223,7 @@ Status Folder::DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp) {
 }
 
 Status Folder::Delete(const FolderEntry& entry) {
-  if (entry.kind == EntryKind::kDirectory) return kAccessDenied;
+  if (linked_ || entry.kind == EntryKind::kDirectory) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     struct stat info {};
     if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return LastHostError(false);
@@ -231,6 +235,7 @@ Status Folder::Delete(const FolderEntry& entry) {
 }
 
 Status Folder::CanWrite(std::string_view dosName) const {
+  if (linked_) return kAccessDenied;
   const Spelling* there = SpellingOf(dosName);
   if (there == nullptr) return kOk;
   if (there->kind == EntryKind::kDirectory) return kAccessDenied;
@@ -238,6 +243,7 @@ Status Folder::CanWrite(std::string_view dosName) const {
 }
 
 Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
+  if (linked_) return kAccessDenied;
   if (SpellingOf(dosName) != nullptr) return kFileExists;
   const std::string hostName = UpperName(dosName);
   return WithCriticalErrors(drive_, true, [&]() -> Status {
@@ -250,6 +256,7 @@ Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
 }
 
 Status Folder::Replace(std::string_view from, std::string_view to) {
+  if (linked_) return kAccessDenied;
   const Spelling* source = SpellingOf(from);
   if (source == nullptr) return kFileNotFound;
   const std::string fromName = source->hostName;

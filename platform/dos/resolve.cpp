@@ -102,6 +102,7 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location, const H
     location.directoryKnown = beside->directoryKnown;
     location.directoryInfo = beside->directoryInfo;
     location.spelledDirectory = std::move(components);
+    location.throughLink = beside->throughLink;
     return kOk;
   }
   for (const std::string& component : components) {
@@ -125,6 +126,10 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location, const H
     if (status != kOk) return status;
     below.push_back(std::move(hostName));
     location.directoryKnown = true;
+    struct stat own {};
+    if (!location.throughLink && lstat(HostPathOf(root, below).c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+      location.throughLink = true;
+    }
   }
   location.directory = HostPathOf(root, below);
   location.spelledDirectory = std::move(components);
@@ -141,6 +146,7 @@ Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool remov
   entry = HostEntry{};
   entry.drive = location.drive;
   entry.directory = location.directory;
+  entry.throughLink = location.throughLink;
   if (location.last.empty()) {  // the directory itself
     entry.path = location.directory;
     if (stat(entry.path.c_str(), &entry.info) != 0) return DosErrorFromHost(errno, false);

@@ -47,6 +47,7 @@ struct HostLocation {
   struct stat directoryInfo {};
   bool absolute = false;                // the path's directory part as spelled, for `beside`
   std::vector<std::string> spelledDirectory;
+  bool throughLink = false;  // a directory the path names is a symbolic link: nothing is written there
 };
 // `beside`: a location just resolved; when the path's directory part is spelled as that one's, its
 // directory is taken as it stands instead of being walked again.
@@ -62,6 +63,7 @@ struct HostEntry {
   bool exists = false;
   bool nullDevice = false;  // the DOS device NUL, in every directory under any extension
   struct stat info {};      // when it exists
+  bool throughLink = false;  // as HostLocation's
 };
 // Fails with 15 (invalid drive), 3 (a directory on the way missing, or a malformed path), 2 (a
 // wildcard in the last component) or the status of a host error. A missing last entry is no error.

@@ -121,8 +121,11 @@ Status TakeEntries(const std::string& directory, const std::string& pattern, Wor
     const std::string path = JoinHostPath(directory, hostName);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-      if (errno == ENOENT) continue;  // gone since the listing, or a link to nothing
-      return DosErrorFromHost(errno, false);
+      // An entry that cannot be looked at (gone since the listing, a link to nothing or in a loop, a
+      // place not to be entered) is passed over; only a failing drive ends the search.
+      const Status status = DosErrorFromHost(errno, false);
+      if (IsCritical(status)) return status;
+      continue;
     }
     const Byte attribute = DosAttributes(path, hostName, info);
     if (!MatchesSearchAttributes(attribute, mask)) continue;

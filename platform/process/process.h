@@ -35,6 +35,10 @@ void SetHangUpHandler(void (*handler)());
 
 // INT 21h function 4Ch: flushes the screen, restores the terminal, ends with the exit code.
 [[noreturn]] void DosExit(Byte exitCode);
+// A message on the console (INT 21h function 09h), then the end at once with the exit code: the
+// terminal is given back first, so the message stands on a clean screen where the shell sees it (on
+// standard error, so a script sees it too). For a program that refuses to run.
+[[noreturn]] void DosExitWithMessage(std::string_view message, Byte exitCode);
 
 // INT 21h function 4Bh in overlay form: the named program replaces the running one and receives the
 // arguments. Look-up: the name as given when its last component has an extension, otherwise with

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console/console.h"
@@ -51,5 +52,13 @@ std::optional<std::string> Environment(std::string_view name) {
 void SetHangUpHandler(void (*handler)()) { console::SetHangUpHandler(handler); }
 
 void DosExit(Byte exitCode) { console::Exit(exitCode); }
+
+void DosExitWithMessage(std::string_view message, Byte exitCode) {
+  console::Current().RestoreForMessage();
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(nullptr);
+  // Nothing of the program's screen is shown again over the message.
+  console::Abort(exitCode);
+}
 
 }  // namespace platform

@@ -142,12 +142,14 @@ TEST_F(Launcher, ATailLongerThanDosGivesIsRefusedBeforeAnythingChanges) {
   ProductDirectory site;
   Ship(site);
   const Files before = site.Files();
+  testing::internal::CaptureStderr();
   headless::Outcome outcome = Launch({"JOE", std::string(123, 'Z')});
+  const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_EQ(outcome.end, End::Exited);
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(site.Files(), before);
-  EXPECT_EQ(headless::RowText(0).substr(0, 32), "The command line is longer than ");
-  EXPECT_EQ(headless::RowText(1).substr(0, 19), "nothing was changed");
+  EXPECT_NE(message.find("longer than the 127 characters"), std::string::npos) << message;
+  EXPECT_TRUE(ScreenUntouched());
 }
 
 TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {

@@ -34,9 +34,10 @@ site firstrun TAXORBIT.EXE BLG.EXE
 handed "  $z126"  # the launcher's tail, 127 characters with its blank, after the blank of the start
 
 site firstrun TAXORBIT.EXE BLG.EXE
-(cd "$work/site" && ./TAXORBIT.EXE JOE "$z126" </dev/null >/dev/null 2>&1)
+(cd "$work/site" && ./TAXORBIT.EXE JOE "$z126" </dev/null >/dev/null 2>"$work/err")
 rc=$?
 [[ $rc == 1 ]] || fail "a tail of 131 characters: exit code $rc, not 1"
+grep -q "longer than the 127 characters" "$work/err" || fail "no message for a tail of 131 characters"
 [[ ! -e "$work/relay.log" ]] || fail "a tail of 131 characters reached the main program"
 [[ -f "$work/site/BLG.EXE" && -f "$work/site/TAXORBIT.EXE" ]] || fail "a tail of 131 characters changed the site"
 

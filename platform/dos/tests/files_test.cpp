@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -186,6 +187,45 @@ TEST_F(DosFiles, HostPathNamesExistingAndNewEntries) {
   EXPECT_EQ(HostPath("DATA\\CLIENT.TXP"), Host("Data/Client.TXP"));
   EXPECT_EQ(HostPath("DATA\\NEW.TXP"), Host("Data/NEW.TXP"));
   EXPECT_EQ(HostPath("NONE\\NEW.TXP"), "");
+}
+
+// Links planted in the product directory: no service that writes goes through one, and what they
+// point to outside stays byte for byte and mode for mode as it was.
+TEST_F(DosFiles, NoWriteGoesThroughALink) {
+  namespace fs = std::filesystem;
+  MakeDir("outside");
+  MakeFile("outside/target", "outside");
+  chmod(Host("outside/target").c_str(), 0444);
+  MakeDir("site");
+  fs::create_symlink(Host("outside/target"), Host("site/TFG.FIL"));
+  fs::create_symlink(Host("outside/gone"), Host("site/DANGLING.FIL"));
+  fs::create_directory_symlink(Host("outside"), Host("site/JOE"));
+  Handle h = 0;
+  EXPECT_EQ(Create("site\\TFG.Fil", 0, h), kAccessDenied);
+  EXPECT_EQ(Open("site\\TFG.Fil", kAccessReadWrite | kDenyNone, h), kAccessDenied);
+  EXPECT_EQ(Open("site\\TFG.Fil", kAccessWrite | kDenyNone, h), kAccessDenied);
+  EXPECT_EQ(Create("site\\DANGLING.FIL", 0, h), kAccessDenied);
+  EXPECT_EQ(CreateNew("site\\DANGLING.FIL", 0, h), kFileExists);
+  EXPECT_EQ(CreateNew("site\\JOE\\INUSE.LOK", 0, h), kAccessDenied);
+  EXPECT_EQ(Create("site\\JOE\\target", 0, h), kAccessDenied);
+  EXPECT_EQ(MakeDirectory("site\\JOE\\SUB"), kAccessDenied);
+  EXPECT_EQ(Delete("site\\JOE\\target"), kAccessDenied);
+  EXPECT_EQ(Rename("site\\JOE\\target", "site\\MINE"), kAccessDenied);
+  EXPECT_EQ(SetAttributes("site\\TFG.Fil", 0), kAccessDenied);
+  EXPECT_EQ(ReadAll("site\\TFG.Fil"), "outside");  // reading through a link is no write
+  EXPECT_EQ(ReadAll("outside\\target"), "outside");
+  struct stat info {};
+  ASSERT_EQ(stat(Host("outside/target").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_FALSE(fs::exists(fs::path(Host("outside")) / "INUSE.LOK"));
+  EXPECT_FALSE(fs::exists(fs::path(Host("outside")) / "gone"));
+  EXPECT_FALSE(fs::exists(fs::path(Host("outside")) / "SUB"));
+  // A link itself goes as an entry of the site, its target stays.
+  MakeFile("outside/plain", "plain");
+  fs::create_symlink(Host("outside/plain"), Host("site/PLAIN.LNK"));
+  EXPECT_EQ(Delete("site\\PLAIN.LNK"), kOk);
+  EXPECT_FALSE(fs::is_symlink(Host("site/PLAIN.LNK")));
+  EXPECT_EQ(ReadAll("outside\\plain"), "plain");
 }
 
 TEST(DosMemory, BlocksComeAndGoAndALimitMakesAllocationFail) {

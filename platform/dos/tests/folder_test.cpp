@@ -166,3 +166,20 @@ TEST_F(FolderTest, ReplacesTheSpellingThatIsThereOrMakesTheNameWithoutReplacing)
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/LATE.TXP"), "late");
   EXPECT_EQ(site_.Commit(), kOk);
 }
+
+TEST_F(FolderTest, AFolderThatIsALinkIsReadButNotWrittenIn) {
+  MakeFile("SITE/A.INT", "abc");
+  fs::create_directory_symlink("SITE", dir_ / "LINKED");
+  Folder linked;
+  ASSERT_EQ(linked.Open("LINKED"), kOk);
+  ASSERT_TRUE(linked.Find("A.INT"));
+  Handle handle = 0;
+  FileStamp stamp;
+  EXPECT_EQ(linked.OpenForReading(*linked.Find("A.INT"), handle, stamp), kOk);
+  Close(handle);
+  EXPECT_EQ(linked.CanWrite("A.TXP"), kAccessDenied);
+  EXPECT_EQ(linked.CreateNew("A.$$$", handle), kAccessDenied);
+  EXPECT_EQ(linked.DeleteIfSame(*linked.Find("A.INT"), stamp), kAccessDenied);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), "abc");
+  EXPECT_FALSE(Exists("SITE/A.$$$"));
+}

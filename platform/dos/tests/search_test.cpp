@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -154,4 +155,14 @@ TEST_F(DosSearch, ABigDirectoryIsSearchedOnce) {
     ++found;
   }
   EXPECT_EQ(found, 2000);
+}
+
+TEST_F(DosSearch, AnEntryThatCannotBeLookedAtIsPassedOver) {
+  namespace fs = std::filesystem;
+  MakeFile("A.INT");
+  fs::create_symlink("LOOP.INT", Host("LOOP.INT"));     // a link to itself
+  fs::create_symlink("A.INT/x", Host("C.INT"));         // a link through a file
+  fs::create_symlink("NOWHERE.INT", Host("D.INT"));     // a link to nothing
+  MakeFile("E.INT");
+  EXPECT_EQ(All("*.INT", 0xFFFF), (std::set<std::pair<std::string, int>>{{"A.INT", kArchive}, {"E.INT", kArchive}}));
 }
