@@ -72,16 +72,17 @@ void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // anything is read.
   if (run.data.CanWrite(ofile) != kOk) return;
 
-  Pending pending{find, {}, tfile, ofile, 0, std::string(LastZoom, 4), {}, {}};
+  Pending pending{find, {}, tfile, ofile, std::string(LastZoom, 4), {}, {}};
   platform::dos::Handle in = 0;
   if (run.product.OpenForReading(find, in, pending.stamp) != kOk) return;
-  if (run.data.CreateNew(tfile, pending.output) != kOk) {
+  platform::dos::Handle out = 0;
+  if (run.data.CreateNew(tfile, out) != kOk) {
     platform::dos::Close(in);
     return;
   }
   ShowClient(ifile);
 
-  FileSink sink(pending.output);
+  FileSink sink(out);
   ClientText text(in, pending.stamp.size);
   Conversion conversion(sink);
   std::size_t length = 0;
@@ -91,10 +92,9 @@ void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   conversion.Finish();
   sink.Flush();
   platform::dos::Close(in);
-  if (text.failed() || sink.failed()) {
+  if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
     // is compared with the code of the last one that reached a .TXP.
-    platform::dos::Close(pending.output);
     if (const auto temporary = run.data.Find(tfile)) run.data.Delete(*temporary);
     std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
     return;

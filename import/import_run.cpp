@@ -73,10 +73,7 @@ void ImportClients(ImportRun& run) {
 }
 
 void FinishBatch(ImportRun& run) {
-  std::vector<platform::dos::Handle> outputs;
-  for (const Pending& pending : run.batch) outputs.push_back(pending.output);
-  const bool onDisk = run.data.CommitFiles(outputs) == kOk;
-  for (const platform::dos::Handle output : outputs) platform::dos::Close(output);
+  const bool onDisk = run.data.CommitNew() == kOk;
 
   // LastZoom as the outputs that reach DATA leave it.
   std::string zoom = run.batch.empty() ? std::string(LastZoom, 4) : run.batch.front().zoomBefore;

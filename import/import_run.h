@@ -11,13 +11,12 @@
 
 namespace import {
 
-// A client's output, complete under its temporary name in DATA.
+// A client's output, complete and closed under its temporary name in DATA.
 struct Pending {
   platform::dos::FolderEntry source;
   platform::dos::FileStamp stamp;  // the source as it was opened
   std::string temporary;
   std::string taxpayer;  // the .TXP name it is to take
-  platform::dos::Handle output = 0;
   // LastZoom when the conversion started and when it ended, and the code of the file's first zoom
   // group: what its output took from the file before.
   std::string zoomBefore;

@@ -87,9 +87,13 @@ Status Folder::Open(std::string_view dosPath) {
     if (descriptor_ >= 0) close(descriptor_);
     entries_.clear();
     // A folder that is a link, or that a linked folder leads to, is read but never written in.
+    // (Not followed, a link gives ELOOP or, asked for a directory, ENOTDIR.)
     descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    linked_ = entry.throughLink || (descriptor_ < 0 && errno == ELOOP);
-    if (descriptor_ < 0 && errno == ELOOP) descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    linked_ = entry.throughLink;
+    if (descriptor_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+      descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      linked_ = true;
+    }
     if (descriptor_ < 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
     hostPath_ = entry.path;
     std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
@@ -287,19 +291,28 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
   });
 }
 
-Status Folder::CommitFiles(const std::vector<Handle>& files) {
-  if (files.empty()) return kOk;
+bool Folder::SyncsWhole() {
+  if (!syncsAll_) {
+    struct statfs info {};
+    syncsAll_ = fstatfs(descriptor_, &info) == 0 &&
+                std::find(kSyncedWhole.begin(), kSyncedWhole.end(), info.f_type) != kSyncedWhole.end();
+  }
+  return *syncsAll_;
+}
+
+Status Folder::CloseNew(Handle handle) {
+  const Status synced = WithCriticalErrors(drive_, true, [&]() -> Status {
+    if (SyncsWhole() || fsync(handle) == 0 || errno == EINVAL) return kOk;
+    return DosErrorFromHost(errno, true);
+  });
+  const Status closed = Close(handle);
+  return synced != kOk ? synced : closed;
+}
+
+Status Folder::CommitNew() {
+  if (!SyncsWhole()) return kOk;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    if (!syncsAll_) {
-      struct statfs info {};
-      syncsAll_ = fstatfs(descriptor_, &info) == 0 &&
-                  std::find(kSyncedWhole.begin(), kSyncedWhole.end(), info.f_type) != kSyncedWhole.end();
-    }
-    if (*syncsAll_) return syncfs(descriptor_) == 0 ? Status{kOk} : DosErrorFromHost(errno, true);
-    for (const Handle file : files) {
-      if (fsync(file) != 0 && errno != EINVAL) return DosErrorFromHost(errno, true);
-    }
-    return kOk;
+    return syncfs(descriptor_) == 0 ? Status{kOk} : DosErrorFromHost(errno, true);
   });
 }
 

@@ -71,9 +71,11 @@ class Folder {
   // in whatever case; 5 when a directory or a read-only file stands there.
   Status Replace(std::string_view from, std::string_view to);
 
-  // Puts these files of the folder on disk: in one request where the file system takes one for all
-  // it holds, otherwise each in turn.
-  Status CommitFiles(const std::vector<Handle>& files);
+  // Closes a file made by CreateNew. Where one request cannot put all that the file system holds on
+  // disk (file servers, FUSE), the file is put on disk first, on its own.
+  Status CloseNew(Handle handle);
+  // Puts the files closed with CloseNew on disk, where one request does it for all of them.
+  Status CommitNew();
   // Puts the folder's own entries on disk: the names made, renamed and deleted.
   Status Commit();
 
@@ -86,6 +88,7 @@ class Folder {
   void Note(std::string hostName, EntryKind kind);
   void Forget(const std::string& hostName);
   Status ResolveLink(const std::string& hostName, std::string& target);
+  bool SyncsWhole();
 
   int descriptor_ = -1;
   Byte drive_ = 0;

@@ -10,20 +10,25 @@ source "$(dirname "$0")/lib/hostile.sh"
 command -v python3 >/dev/null || { echo "python3 is needed to make the large client file"; exit 77; }
 : > "$work/input"
 
-# A client file of about 30 MB, long enough to be caught while it is converted.
+# A client file of about 30 MB, long enough to be caught while it is converted, that ends in a zoom
+# group of the code W2 1.
 big_client() {
   python3 - "$1" <<'MAKE'
 import sys
 with open(sys.argv[1], "wb") as f:
-    f.write(b"NAMEBig Client\r\n" + b"".join(b"C%03dvalue %d\r\n" % (n % 400, n) for n in range(1500000)))
+    f.write(b"NAMEBig Client\r\n" + b"".join(b"%03dCvalue %d\r\n" % (n % 400, n) for n in range(1500000)))
+    f.write(b"W2 1 Employer\r\n     <4100> wages\r\n")
 MAKE
 }
 
+# A.INT and three small clients; B1.INT's first zoom group has A.INT's last code, so its FIELD=
+# record is there only when A.INT's output is not.
 import_site() {
   fresh_site
   stand_in "$site/TAXORBIT.EXE"
   big_client "$site/A.INT"
   for n in 1 2 3; do printf 'NAMEClient %d\r\n' "$n" > "$site/B$n.INT"; done
+  printf 'AAAA1\r\nBBBB2\r\nCCCC3\r\nDDDD4\r\nEEEE5\r\nFFFF6\r\nGGGG7\r\nHHHH8\r\nIIII9\r\nW2 1 Acme\r\n     <100> x\r\n' >> "$site/B1.INT"
 }
 
 # start_import: taxfeed in the background ($pid), stopped once it is at work on A.INT.
@@ -48,6 +53,7 @@ finish_import() {
     [[ -f "$site/DATA/B$n.TXP" && ! -e "$site/B$n.INT" ]] || fail "B$n.INT was not imported beside A.INT"
   done
   [[ ! -e "$site/DATA/A.TXP" ]] || fail "the output of a client file that changed was put in place"
+  grep -qaF 'FIELD=W2 1' "$site/DATA/B1.TXP" || fail "B1.TXP took its first zoom code from A.INT's output, which is not there"
   [[ -z "$(ls "$site/DATA" | grep -F '$$$')" ]] || fail "temporary files left: $(ls "$site/DATA")"
 }
 

@@ -131,8 +131,8 @@ TEST_F(FolderTest, MakesNewFilesOnlyWhereNothingIsAndNeverThroughALink) {
   ASSERT_EQ(site_.CreateNew("new.$$$", handle), kOk);
   std::size_t done = 0;
   EXPECT_EQ(Write(handle, "x", 1, done), kOk);
-  EXPECT_EQ(site_.CommitFiles({handle}), kOk);
-  Close(handle);
+  EXPECT_EQ(site_.CloseNew(handle), kOk);
+  EXPECT_EQ(site_.CommitNew(), kOk);
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/NEW.$$$"), "x");
   EXPECT_EQ(Entry("NEW.$$$").hostName, "NEW.$$$");
 }
