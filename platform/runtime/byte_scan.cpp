@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 // Sixteen bytes looked at together, in the compiler's vector extension.
-typedef char Bytes16 __attribute__((vector_size(16)));
+using Bytes16 = char __attribute__((vector_size(16)));
 static_assert(std::endian::native == std::endian::little, "the first CR of a block is its lowest byte");
 
 // One bit for each byte of a comparison's result, the first byte's lowest.

@@ -44,8 +44,7 @@ bool ReadInput() {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) return true;
-    return false;
+    return n < 0 && errno == EAGAIN;  // nothing yet is not the end
   }
 }
 

@@ -40,12 +40,12 @@ struct Outcome {
 void Reset(const Options& options = {});
 // Whether the layer runs on the headless console.
 bool InUse();
-void Type(const std::vector<KeyPress>& keys);
+void Type(const std::vector<KeyPress>& presses);
 // Each character as the key that types it on a US keyboard.
 void Type(std::string_view text);
 // Keys typed only once the program waits for them, one each time: a flush of the type-ahead (DOS
 // function 0Ch) does not reach them.
-void TypeWhenAsked(const std::vector<KeyPress>& keys);
+void TypeWhenAsked(const std::vector<KeyPress>& presses);
 void TypeWhenAsked(std::string_view text);
 // Runs a program flow until it ends, starts a program, or waits for a key when none is left.
 Outcome Run(const std::function<void()>& program);

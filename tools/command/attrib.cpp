@@ -32,7 +32,7 @@ bool AttribCommand(const Parameters& parameters, Output& output) {
     if (parameter.size() == 2 && (parameter[1] == 'R' || parameter[1] == 'r') &&
         (parameter[0] == '+' || parameter[0] == '-')) {
       change = parameter[0] == '+' ? Change::Set : Change::Clear;
-    } else if (parameter.size() >= 1 && (parameter[0] == '+' || parameter[0] == '-')) {
+    } else if (!parameter.empty() && (parameter[0] == '+' || parameter[0] == '-')) {
       output.Line("Invalid parameter");
       return false;
     } else {

@@ -12,6 +12,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/names.h"
+#include "tests/support/child_process.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
@@ -114,32 +115,28 @@ TEST_F(DosCritical, RetryRepeatsTheOperationAndAnythingElseFailsIt) {
 // The child's exit code tells what went wrong: 0 all well, 77 no such namespace here.
 TEST_F(DosCritical, AReadOnlyFileSystemIsAWriteProtectedDisk) {
   MakeDir("disk");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!MountPrivateTmpfs("disk")) _exit(77);
-    if (chdir("disk") != 0) _exit(10);
+  const int status = RunChild([](int) {
+    if (!MountPrivateTmpfs("disk")) return 77;
+    if (chdir("disk") != 0) return 10;
     Handle h = 0;
-    if (Create("BLG.EXE", 0, h) != kOk || Close(h) != kOk) _exit(11);
-    if (mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(77);
-    if (Create("TFG.FIL", 0, h) != kWriteProtected) _exit(13);  // no handler: just the status
+    if (Create("BLG.EXE", 0, h) != kOk || Close(h) != kOk) return 11;
+    if (mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 77;
+    if (Create("TFG.FIL", 0, h) != kWriteProtected) return 13;  // no handler: just the status
     SetCriticalErrorVector(Handler);
     retriesLeft = 2;
-    if (Create("TFG.FIL", 0, h) != kWriteProtected) _exit(14);
-    if (calls.size() != 3) _exit(15);  // the first call and two retries
+    if (Create("TFG.FIL", 0, h) != kWriteProtected) return 14;
+    if (calls.size() != 3) return 15;  // the first call and two retries
     for (const CriticalErrorCall& call : calls) {
-      if ((call.ax & 0x80FF) != 2 || (call.ax >> 8 & 1) != 1 || (call.di & 0xFF) != 0) _exit(16);
+      if ((call.ax & 0x80FF) != 2 || (call.ax >> 8 & 1) != 1 || (call.di & 0xFF) != 0) return 16;
     }
     calls.clear();
-    if (Delete("BLG.EXE") != kWriteProtected || calls.size() != 1) _exit(17);
+    if (Delete("BLG.EXE") != kWriteProtected || calls.size() != 1) return 17;
     calls.clear();
-    if (Rename("BLG.EXE", "TAXORBIT.EXE") != kWriteProtected || calls.size() != 1) _exit(18);
+    if (Rename("BLG.EXE", "TAXORBIT.EXE") != kWriteProtected || calls.size() != 1) return 18;
     calls.clear();
-    if (Open("BLG.EXE", kAccessRead, h) != kOk || Close(h) != kOk || !calls.empty()) _exit(19);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (Open("BLG.EXE", kAccessRead, h) != kOk || Close(h) != kOk || !calls.empty()) return 19;
+    return 0;
+  }).status;
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (needs root)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the step codes in the test";
@@ -156,19 +153,15 @@ Byte MakeWritableAndRetry(const CriticalErrorCall& call) {
 
 TEST_F(DosCritical, RetryAfterTheDiskIsWritableAgainSucceeds) {
   MakeDir("disk");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (!MountPrivateTmpfs("disk", MS_RDONLY)) _exit(77);
-    if (chdir("disk") != 0) _exit(10);
+  const int status = RunChild([](int) {
+    if (!MountPrivateTmpfs("disk", MS_RDONLY)) return 77;
+    if (chdir("disk") != 0) return 10;
     SetCriticalErrorVector(MakeWritableAndRetry);
     Handle h = 0;
-    if (Create("TFG.FIL", 0, h) != kOk || Close(h) != kOk) _exit(11);
-    if (calls.size() != 1 || access("TFG.FIL", F_OK) != 0) _exit(12);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (Create("TFG.FIL", 0, h) != kOk || Close(h) != kOk) return 11;
+    if (calls.size() != 1 || access("TFG.FIL", F_OK) != 0) return 12;
+    return 0;
+  }).status;
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private mount namespace here (needs root)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "see the step codes in the test";

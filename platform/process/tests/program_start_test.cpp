@@ -1,29 +1,25 @@
 // Real program starts and the command processor, in child processes. The headless console is never
 // used here: once on, it would take the starts.
 #include "platform/process/tests/program_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
 // A real start in a child: the program replaces the child, which never comes back.
 TEST_F(ProgramStart, RealStartReplacesTheProcessAndFailureReturns) {
   fs::path exe = Program(Work() / "Prog.Exe");
-  pid_t child = fork();
-  if (child == 0) {
+  ChildOutcome child = RunChild([](int) {
     DosExec("PROG", {"  JOHN \t*  "});
-    _exit(99);
-  }
-  int outcome = 0;
-  waitpid(child, &outcome, 0);
-  ASSERT_TRUE(WIFEXITED(outcome));
-  EXPECT_EQ(WEXITSTATUS(outcome), 0);
+    return 99;
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
   // The argument text arrives as one argument.
   EXPECT_EQ(Log(), "  JOHN \t*  |");
 
-  child = fork();
-  if (child == 0) _exit(DosExec("NOSUCH", {}));
-  waitpid(child, &outcome, 0);
-  ASSERT_TRUE(WIFEXITED(outcome));
-  EXPECT_EQ(WEXITSTATUS(outcome), platform::dos::kFileNotFound);
+  child = RunChild([](int) { return static_cast<int>(DosExec("NOSUCH", {})); });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), platform::dos::kFileNotFound);
 }
 
 TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) {
@@ -51,17 +47,14 @@ TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) 
 TEST_F(ProgramStart, CommandTailSurvivesTwoStartsInARow) {
   fs::copy_file(TAIL_RELAY, Work() / "Relay.Exe");
   fs::permissions(Work() / "Relay.Exe", fs::perms::owner_all);
-  pid_t child = fork();
-  if (child == 0) {
+  const ChildOutcome child = RunChild([&](int) {
     setenv("RELAY_LOG", (Root() / "relay.log").c_str(), 1);
     setenv("RELAY_HOPS", "1", 1);
     DosExec("RELAY", {"  padded \t tail  "});
-    _exit(99);
-  }
-  int outcome = 0;
-  waitpid(child, &outcome, 0);
-  ASSERT_TRUE(WIFEXITED(outcome));
-  EXPECT_EQ(WEXITSTATUS(outcome), 0);
+    return 99;
+  });
+  ASSERT_TRUE(WIFEXITED(child.status));
+  EXPECT_EQ(WEXITSTATUS(child.status), 0);
   EXPECT_EQ(ReadHostFile(Root() / "relay.log"),
             "[RELAY][   padded \t tail  ][padded,tail,]\n"
             "[relay][   padded \t tail  ][padded,tail,]\n");

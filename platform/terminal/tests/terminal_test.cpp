@@ -15,18 +15,18 @@
 #include "platform/terminal/hand_over_file.h"
 #include "platform/timer/timer.h"
 #include "platform/display/video.h"
+#include "tests/support/child_process.h"
 
 namespace platform {
 namespace {
 
 // Runs body in a child whose standard input holds `input` and whose standard output is /dev/null;
 // returns the wait status. A body that returns ends the child with 100.
-int RunChild(std::string_view input, const std::function<void()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+int RunOnInput(std::string_view input, const std::function<void()>& body) {
+  const ChildOutcome outcome = RunChild([&](int) {
     int fds[2];
-    if (pipe(fds) != 0) _exit(101);
-    if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) _exit(102);
+    if (pipe(fds) != 0) return 101;
+    if (write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) return 102;
     close(fds[1]);
     dup2(fds[0], STDIN_FILENO);
     const int null = open("/dev/null", O_WRONLY);
@@ -35,11 +35,9 @@ int RunChild(std::string_view input, const std::function<void()>& body) {
     char* argv[] = {name, nullptr};
     StartProgram(1, argv);
     body();
-    _exit(100);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+    return 100;
+  });
+  return outcome.status;
 }
 
 int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status); }
@@ -49,7 +47,7 @@ int keysRight = 0;
 void EndWithKeyCount() { DosExit(static_cast<Byte>(40 + keysRight)); }
 
 TEST(Session, InputBytesAreDecodedAsAtATerminal) {
-  const int status = RunChild("a\x1b[A\x1bOP\r", [] {
+  const int status = RunOnInput("a\x1b[A\x1bOP\r", [] {
     if (BiosReadKey() != 0x1E61) _exit(1);
     if (BiosReadKey() != 0x4800) _exit(2);
     if (BiosReadKey() != 0x3B00) _exit(3);
@@ -60,13 +58,13 @@ TEST(Session, InputBytesAreDecodedAsAtATerminal) {
 }
 
 TEST(Session, EndOfInputWithoutHandlerEndsWithCodeOne) {
-  EXPECT_EQ(ExitCode(RunChild("ab", [] {
+  EXPECT_EQ(ExitCode(RunOnInput("ab", [] {
               BiosReadKey();
               BiosReadKey();
               BiosReadKey();
             })),
             1);
-  EXPECT_EQ(ExitCode(RunChild("", [] {
+  EXPECT_EQ(ExitCode(RunOnInput("", [] {
               while (!DosInputStatus()) {
               }
             })),
@@ -75,7 +73,7 @@ TEST(Session, EndOfInputWithoutHandlerEndsWithCodeOne) {
 }
 
 TEST(Session, EndOfInputGoesToTheHangUpHandler) {
-  const int status = RunChild("xy", [] {
+  const int status = RunOnInput("xy", [] {
     SetHangUpHandler(EndWithKeyCount);
     keysRight += BiosReadKey() == 0x2D78;
     keysRight += DosReadNoEcho() == 'y';
@@ -98,7 +96,7 @@ TEST(Session, EveryEndingSignalRunsTheHandlerAtTheNextWaitPointThenEndsByItself)
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     handlerPipe = fds[1];
-    const int status = RunChild("k", [signal] {
+    const int status = RunOnInput("k", [signal] {
       SetHangUpHandler(ReportAndEnd);
       raise(signal);
       keysRight = 1;  // still running after the signal: the handler waits for a wait point
@@ -114,7 +112,7 @@ TEST(Session, EveryEndingSignalRunsTheHandlerAtTheNextWaitPointThenEndsByItself)
 }
 
 TEST(Session, HangUpSignalWithoutHandlerTakesTheDefaultAction) {
-  const int status = RunChild("k", [] {
+  const int status = RunOnInput("k", [] {
     raise(SIGTERM);
     _exit(3);
   });
@@ -122,12 +120,12 @@ TEST(Session, HangUpSignalWithoutHandlerTakesTheDefaultAction) {
 }
 
 TEST(Session, CrashSignalsStillTakeTheirDefaultAction) {
-  const int status = RunChild("", [] { raise(SIGBUS); });
+  const int status = RunOnInput("", [] { raise(SIGBUS); });
   EXPECT_EQ(ExitCode(status), -SIGBUS);
 }
 
 TEST(Session, ScreenSurvivesAProgramStart) {
-  const int status = RunChild("", [] {
+  const int status = RunOnInput("", [] {
     Byte* memory = VideoMemory(BiosVideoMode() == 7 ? kMonoSegment : kColourSegment);
     memory[0] = 'Q';
     memory[1] = 0x1F;
@@ -155,19 +153,16 @@ TEST(Session, ScreenSurvivesAProgramStart) {
 }
 
 TEST(Session, CommandTailFromTheArguments) {
-  const pid_t pid = fork();
-  if (pid == 0) {
+  const ChildOutcome outcome = RunChild([](int) {
     char a0[] = "corvlan", a1[] = "SMITHJ", a2[] = "/M", a3[] = "*";
     char* argv[] = {a0, a1, a2, a3, nullptr};
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     StartProgram(4, argv);
-    _exit(DosCommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_EQ(ExitCode(status), 0);
+    return DosCommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1;
+  });
+  EXPECT_EQ(outcome.ExitCode(), 0);
 }
 
 }  // namespace

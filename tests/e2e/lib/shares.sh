@@ -25,6 +25,7 @@ fi
 PATH="$PATH:/usr/sbin:/sbin"
 # $work, fail, wait_for and a tmux server of the test's own, for the tests that read a screen.
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 # Inside, this shell is process 1: the tmux server is named after the test's pid outside.
 servers=()
 use_server "$(basename "$0" .sh)-$BLG_SHARES_INSIDE"
@@ -167,7 +168,7 @@ known_users() {
   local i
   mkdir -p "$exported/SYS"
   for i in $(seq -f %02g 1 "$1"); do
-    printf '\x08%-8s \x1e%-30s%8s \x00 ' "OLD$i" "KNOWN USER $i" ""
+    register_record "OLD$i" "KNOWN USER $i" 0
     mkdir -p "$exported/OLD$i"
   done > "$exported/SYS/UserID.Fil"
 }

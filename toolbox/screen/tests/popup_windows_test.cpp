@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -112,7 +113,7 @@ TEST_F(PopupWindows, TenthWindowIsRefusedAndChangesNothing) {
   CloseWindow(tenth);  // names no window
   EXPECT_EQ(WindowLevel, kMaxWindows);
   EXPECT_EQ(Snapshot(), nine);
-  for (auto h = handles.rbegin(); h != handles.rend(); ++h) CloseWindow(*h);
+  std::for_each(handles.rbegin(), handles.rend(), CloseWindow);
   EXPECT_EQ(WindowLevel, 0);
 }
 
