@@ -11,7 +11,7 @@
 
 namespace import {
 
-typedef signed char Bytes16 __attribute__((vector_size(16)));
+using Bytes16 = signed char __attribute__((vector_size(16)));
 
 inline Bytes16 LoadBlock(const char* from) {
   Bytes16 block;
