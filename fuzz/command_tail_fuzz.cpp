@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "tests/support/headless.h"
 #include "platform/process/process.h"
 #include "setup/command_tail.h"
 #include "setup/launcher_options.h"
 #include "setup/launcher_state.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
+#include "tests/support/headless.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "tests/support/headless.h"
 #include "platform/runtime/files.h"
 #include "signon/program_state.h"
 #include "signon/user_register.h"
+#include "tests/support/headless.h"
 #include "tests/support/register_record.h"
 
 namespace {

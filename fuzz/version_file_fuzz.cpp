@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "tests/support/headless.h"
 #include "platform/runtime/files.h"
 #include "setup/launcher_state.h"
 #include "setup/short_version.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
+#include "tests/support/headless.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/display/video.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
-#include "platform/display/video.h"
 #include "signon/program_state.h"
 #include "toolbox/dos/dos_strings.h"
 #include "toolbox/dos/files.h"

@@ -2,8 +2,8 @@
 #pragma once
 #include <string_view>
 
-#include "platform/runtime/pstring.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/pstring.h"
 #include "platform/types.h"
 
 namespace signon {

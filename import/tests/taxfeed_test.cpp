@@ -15,11 +15,11 @@
 
 #include "import/taxfeed.h"
 #include "platform/dos/dos.h"
-#include "tests/support/headless.h"
 #include "platform/process/process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/headless.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/child_process.h"
 
 namespace import {
 

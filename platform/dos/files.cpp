@@ -11,9 +11,9 @@
 #include <climits>
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/critical.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"

@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dos/dos.h"
 #include "platform/dos/attributes.h"
 #include "platform/dos/critical.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "setup/launcher.h"
+#include "tests/support/child_process.h"
 #include "tests/support/headless.h"
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
-#include "setup/launcher.h"
-#include "tests/support/child_process.h"
 #include "toolbox/dos/programs.h"
 
 namespace setup {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
 #include "setup/launcher_palette.h"
 #include "setup/launcher_state.h"
+#include "tests/support/headless.h"
 
 namespace setup {
 

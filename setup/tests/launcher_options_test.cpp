@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
 #include "setup/command_tail.h"
 #include "setup/launcher_state.h"
+#include "tests/support/headless.h"
 
 namespace setup {
 

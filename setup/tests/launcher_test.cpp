@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/dos.h"
-#include "tests/support/headless.h"
 #include "platform/dos/critical_error.h"
+#include "platform/dos/dos.h"
 #include "setup/tests/product_directory.h"
+#include "tests/support/headless.h"
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/popup_windows.h"
 

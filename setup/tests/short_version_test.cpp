@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/headless.h"
 #include "setup/launcher_state.h"
 #include "setup/tests/product_directory.h"
+#include "tests/support/headless.h"
 
 namespace setup {
 

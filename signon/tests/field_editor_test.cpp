@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/tests/keys.h"
+#include "tests/support/headless.h"
 #include "toolbox/screen/screen_state.h"
 
 namespace signon {

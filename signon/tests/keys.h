@@ -4,8 +4,8 @@
 #include <variant>
 #include <vector>
 
-#include "tests/support/headless.h"
 #include "platform/keyboard/key_decoder.h"
+#include "tests/support/headless.h"
 
 namespace signon {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "tests/support/headless.h"
-#include "tests/support/temp_dir.h"
 #include "signon/program_state.h"
 #include "signon/startup.h"
 #include "signon/user_register.h"
+#include "tests/support/headless.h"
 #include "tests/support/register_record.h"
+#include "tests/support/temp_dir.h"
 
 namespace signon {
 

@@ -45,7 +45,8 @@ inline ChildOutcome RunChild(const std::function<int(int report)>& body,
   }
   const auto deadline = std::chrono::steady_clock::now() + limit;
   auto left = [&] {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    using std::chrono::milliseconds;
+    const auto ms = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     return ms.count() > 0 ? static_cast<int>(ms.count()) : 0;
   };
   pollfd reader{channel[0], POLLIN, 0};
@@ -71,8 +72,11 @@ inline ChildOutcome RunChild(const std::function<int(int report)>& body,
       ADD_FAILURE() << "the child cannot be waited for";
       break;
     }
-    if (left() == 0) outcome.timedOut = true;
-    else usleep(1000);
+    if (left() == 0) {
+      outcome.timedOut = true;
+    } else {
+      usleep(1000);
+    }
   }
   if (outcome.timedOut) {
     kill(child, SIGKILL);

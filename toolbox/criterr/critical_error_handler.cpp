@@ -1,7 +1,7 @@
 #include "toolbox/criterr/critical_error_handler.h"
 
-#include "platform/keyboard/keyboard.h"
 #include "platform/display/video.h"
+#include "platform/keyboard/keyboard.h"
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/message_lines.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display/video.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/display/video.h"
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_state.h"
 

@@ -1,8 +1,8 @@
 // Our command.com: runs the one command line it is given after /c and ends. It never reads input
 // and never hands any part of the line to another program.
+#include <strings.h>
 #include <cstdio>
 #include <string>
-#include <strings.h>
 
 #include "commands.h"
 

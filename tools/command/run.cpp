@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <strings.h>
+#include <cstdio>
 
 #include "command_line.h"
 #include "commands.h"

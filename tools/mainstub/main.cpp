@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/video.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
-#include "platform/display/video.h"
 #include "tools/mainstub/product_files.h"
 
 namespace {

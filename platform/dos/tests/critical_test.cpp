@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/dos/critical.h"
 #include "platform/dos/critical_error.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/names.h"
 #include "tests/support/child_process.h"

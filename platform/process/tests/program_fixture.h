@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "tests/support/headless.h"
 #include "platform/process/process.h"
+#include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;

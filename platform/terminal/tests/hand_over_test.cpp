@@ -1,7 +1,7 @@
 #include "platform/terminal/hand_over.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/display/video.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
 #include "platform/terminal/hand_over_file.h"
 #include "platform/timer/timer.h"
-#include "platform/display/video.h"
 #include "tests/support/child_process.h"
 
 namespace platform {

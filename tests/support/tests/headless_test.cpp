@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/console/console.h"
+#include "platform/display/video.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
 #include "platform/timer/timer.h"
-#include "platform/display/video.h"
 
 namespace platform {
 namespace {

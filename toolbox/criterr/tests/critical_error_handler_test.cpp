@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
-#include "platform/process/process.h"
 #include "platform/display/video.h"
+#include "platform/process/process.h"
+#include "tests/support/headless.h"
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
 

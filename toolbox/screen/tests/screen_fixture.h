@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/headless.h"
 #include "platform/display/video.h"
+#include "tests/support/headless.h"
 #include "toolbox/screen/screen_state.h"
 
 namespace toolbox {

@@ -11,8 +11,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/process/process.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 #include "tools/command/commands.h"
 
 namespace fs = std::filesystem;
