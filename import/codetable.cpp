@@ -1,5 +1,6 @@
 // The table of field codes seen in the current file.
 #include <array>
+#include <cstring>
 
 #include "import/taxfeed.h"
 
@@ -11,18 +12,28 @@ namespace {
 // of up to four characters packed into 32 bits, the first in the lowest byte.
 std::array<DWord, kMaxCodes + 1> vary{};
 
-// The table is searched for every ordinary line, so beside it an open-addressing index maps a packed
-// code to its entry; 0 marks a free slot (entry 0 is never used).
+// The table is searched for every ordinary line, so beside it an open-addressing index holds each
+// packed code under the number of the file it was recorded for: a slot of another file is free, so
+// a new file starts without the index being cleared.
+struct Slot {
+  DWord key;
+  DWord file;
+};
 constexpr std::size_t kSlots = 1024;
-std::array<Word, kSlots> codeIndex{};
+std::array<Slot, kSlots> codeIndex{};
+DWord currentFile = 0;
 
+// The code's four bytes as a word, up to its first zero byte; the codes handed in hold five.
 DWord Pack(const char* s) {
   DWord key = 0;
-  for (int i = 0; i < 4 && s[i] != '\0'; ++i) key |= static_cast<DWord>(static_cast<Byte>(s[i])) << (8 * i);
-  return key;
+  std::memcpy(&key, s, sizeof key);
+  // Every byte from the first zero on cleared: a borrow runs up from each zero byte.
+  const DWord zeros = (key - 0x01010101u) & ~key & 0x80808080u;
+  if (zeros == 0) return key;
+  return key & ((zeros & (0u - zeros)) - 1) >> 7;
 }
 
-std::size_t Slot(DWord key) { return (key * 0x9E3779B1u) >> 22; }
+std::size_t Home(DWord key) { return (key * 0x9E3779B1u) >> 22; }
 
 }  // namespace
 
@@ -30,14 +41,17 @@ int isvalid(short* lno, const char* s) {
   short maxcount = *lno;
   if (maxcount >= kMaxCodes) return 0;
   // A count of 0 starts a new file: the codes of the last one no longer count.
-  if (maxcount == 0) codeIndex.fill(0);
-  DWord key = Pack(s);
-  std::size_t slot = Slot(key);
-  for (; codeIndex[slot] != 0; slot = (slot + 1) % kSlots) {
-    if (vary[codeIndex[slot]] == key) return 0;
+  if (maxcount == 0 && ++currentFile == 0) {
+    codeIndex.fill({});
+    currentFile = 1;
+  }
+  const DWord key = Pack(s);
+  std::size_t slot = Home(key);
+  for (; codeIndex[slot].file == currentFile; slot = (slot + 1) % kSlots) {
+    if (codeIndex[slot].key == key) return 0;
   }
   ++*lno;
-  codeIndex[slot] = static_cast<Word>(*lno);
+  codeIndex[slot] = {key, currentFile};
   vary[*lno] = key;
   return 1;
 }

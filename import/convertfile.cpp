@@ -1,63 +1,50 @@
-// One client data file to one taxpayer file under data, without ever losing the client's data: the
-// .TXP is written under a temporary name and put in place only when it is complete and on disk, and
-// the source is deleted only after that.
+// One client data file to one taxpayer file under DATA, without ever losing the client's data: the
+// .TXP is written under a temporary name, and the batch it joins puts it on disk and in place before
+// the source is deleted (import_run.cpp).
 #include <cstring>
 #include <string>
 
+#include "import/client_text.h"
 #include "import/console.h"
+#include "import/conversion.h"
+#include "import/import_run.h"
 #include "import/taxfeed.h"
-#include "platform/ascii.h"
-#include "platform/runtime/cstream.h"
 
 namespace import {
 
 namespace {
 
+using platform::dos::kOk;
+
 // Room for the name from column 52 up to the box's right border at column 61, its blank after it
 // taking the last cell: a DOS name's 8 characters.
 constexpr std::size_t kNameRoom = 8;
 
-platform::CStream* inf;
-platform::CStream* outf;
+// The output goes from one large buffer of the run's straight to its file.
+class FileSink final : public RecordSink {
+ public:
+  explicit FileSink(platform::dos::Handle handle) : RecordSink(Buffer(), kSize), handle_(handle) {}
+  bool failed() const { return failed_; }
+  std::uint64_t written() const { return written_; }
 
-struct FileStreams final : RecordStreams {
-  bool ReadPiece(char* is) override { return platform::FGets(is, kPieceSize, inf) != nullptr; }
-  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(kPieceSize, inf, length); }
-  void Write(const char* bytes, std::size_t count) override { platform::FWrite(bytes, count, outf); }
-};
-
-// Closes both streams; true when everything read and written arrived and the output is on disk.
-bool CloseStreams() {
-  bool complete = !platform::FError(inf);
-  platform::FClose(inf);
-  complete = platform::FCommit(outf) == 0 && complete;
-  complete = platform::FClose(outf) == 0 && complete;
-  return complete;
-}
-
-}  // namespace
-
-void ConvertFile(const platform::dos::SearchRecord& find) {
-  // A directory cannot be opened as a file.
-  if ((find.attribute & platform::dos::kDirectory) != 0) return;
-  std::string ifile = platform::dos::FoundName(find);
-  if (ifile.size() < 4) return;
-
-  platform::dos::MakeDirectory("data");
-  std::string ofile = "data\\" + ifile;
-  for (char& c : ofile) c = platform::AsciiUpper(c);
-  // Only the name's own extension is replaced, whatever the name holds before it.
-  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
-  std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
-
-  inf = platform::FOpen(ifile.c_str(), "r");
-  if (inf == nullptr) return;
-  outf = platform::FOpen(tfile.c_str(), "w");
-  if (outf == nullptr) {
-    platform::FClose(inf);
-    return;
+ private:
+  static constexpr std::size_t kSize = 256 * 1024;
+  static char* Buffer() {
+    static char bytes[kSize + kBlockSlack];
+    return bytes;
+  }
+  void Empty() override {
+    std::size_t done = 0;
+    if (platform::dos::Write(handle_, bytes(), filled(), done) != kOk || done < filled()) failed_ = true;
+    written_ += done;
   }
 
+  platform::dos::Handle handle_;
+  bool failed_ = false;
+  std::uint64_t written_ = 0;
+};
+
+void ShowClient(const std::string& ifile) {
   // A longer host name is cut to fit, its last character shown as '~' to say so: the name stays
   // inside the box, where the next box wipes it.
   std::string dfile = ifile.substr(0, ifile.size() - 4);
@@ -68,19 +55,54 @@ void ConvertFile(const platform::dos::SearchRecord& find) {
   scrnbox();
   movecursor(52, 13);
   writeout(dfile + " ");
+}
 
-  // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group is
-  // compared with the code of the last one that reached a .TXP.
-  char lastZoomBefore[sizeof LastZoom];
-  std::memcpy(lastZoomBefore, LastZoom, sizeof LastZoom);
-  FileStreams streams;
-  ConvertRecords(streams);
-  if (!CloseStreams() || platform::dos::Replace(tfile.c_str(), ofile.c_str()) != platform::dos::kOk) {
-    platform::dos::Delete(tfile.c_str());
-    std::memcpy(LastZoom, lastZoomBefore, sizeof LastZoom);
+}  // namespace
+
+void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
+  // A directory cannot be opened as a file.
+  if (find.kind == platform::dos::EntryKind::kDirectory) return;
+  const std::string ifile = find.name;
+  if (ifile.size() < 4) return;
+  // Only the name's own extension is replaced, whatever the name holds before it.
+  std::string ofile = ifile;
+  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
+  const std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
+  // An output that cannot be written (a directory or a read-only file at its name) fails before
+  // anything is read.
+  if (run.data.CanWrite(ofile) != kOk) return;
+
+  Pending pending{find, {}, tfile, ofile, std::string(LastZoom, 4), {}, {}};
+  platform::dos::Handle in = 0;
+  if (run.product.OpenForReading(find, in, pending.stamp) != kOk) return;
+  platform::dos::Handle out = 0;
+  if (run.data.CreateNew(tfile, out) != kOk) {
+    platform::dos::Close(in);
     return;
   }
-  platform::dos::Delete(ifile.c_str());
+  ShowClient(ifile);
+
+  FileSink sink(out);
+  ClientText text(in, pending.stamp.size);
+  Conversion conversion(sink);
+  std::size_t length = 0;
+  while (const char* is = text.NextPiece(length)) {
+    if (!conversion.Piece(is, length)) break;
+  }
+  conversion.Finish();
+  sink.Flush();
+  platform::dos::Close(in);
+  if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
+    // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
+    // is compared with the code of the last one that reached a .TXP.
+    if (const auto temporary = run.data.Find(tfile)) run.data.Delete(*temporary);
+    std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
+    return;
+  }
+  pending.zoomAfter.assign(LastZoom, 4);
+  pending.firstZoom = conversion.firstZoom();
+  run.batchBytes += sink.written();
+  run.batch.push_back(std::move(pending));
 }
 
 }  // namespace import

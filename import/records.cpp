@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "import/taxfeed.h"
+#include "import/byte_blocks.h"
+#include "import/conversion.h"
 #include "platform/ascii.h"
 
 namespace import {
@@ -15,11 +16,13 @@ void initialize() { std::memcpy(LastZoom, "    ", sizeof LastZoom); }
 
 namespace {
 
-constexpr char NullChar = '\0';
-constexpr char kHeader[] = "TAXORBIT 94.0\0TAXPAYER=";
-constexpr char kEndMarker[] = "END OF FILE";
+constexpr std::string_view kHeader("TAXORBIT 94.0\0TAXPAYER=", 23);
+constexpr std::string_view kEndMarker = "END OF FILE";
 // "EOF " as the code word of a line holds it: its first character in the lowest byte.
 constexpr DWord kEofCode = 'E' | 'O' << 8 | 'F' << 16 | ' ' << 24;
+// The most one piece puts out, blocks written past its end included: a FIELD= and a ZOOM= record, or
+// a value record and the 19 empty ones.
+constexpr std::size_t kMostPerPiece = 192;
 
 // Upper case, "<" read as "-" and ">" as a blank: in one pass what repeating strisrep with the two
 // pairs until neither finds anything leaves.
@@ -31,53 +34,75 @@ constexpr std::array<char, 256> kLineCase = [] {
   return table;
 }();
 
-char Mapped(char c) { return kLineCase[static_cast<Byte>(c)]; }
+// The same for sixteen bytes at once.
+Bytes16 MapBlock(Bytes16 b) {
+  const Bytes16 lower = (b >= Splat('a')) & (b <= Splat('z'));
+  b -= lower & Splat(0x20);
+  b ^= (b == Splat('<')) & Splat('<' ^ '-');
+  b ^= (b == Splat('>')) & Splat('>' ^ ' ');
+  return b;
+}
+
+// What strtrim leaves of the first n characters: every trailing code that, as a signed byte, is 32
+// or less goes.
+bool Trimmed(char c) { return static_cast<signed char>(c) <= 32; }
+
+std::size_t TrimmedLength(const char* s, std::size_t n) {
+  while (n > 0 && Trimmed(s[n - 1])) --n;
+  return n;
+}
 
 // The length strtrim leaves of the line once it is upper-cased and its brackets replaced. Most
 // lines repeat a code and write nothing, so a line is mapped only where its code and its written
 // text come from.
 std::size_t MappedLength(const char* line, std::size_t n) {
-  while (n > 0 && static_cast<signed char>(Mapped(line[n - 1])) <= 32) --n;
+  // Of what the mapping changes only ">" becomes a character that is trimmed: a blank.
+  while (n > 0 && (Trimmed(line[n - 1]) || line[n - 1] == '>')) --n;
   return n;
 }
 
-// The records of one file, handed on in large blocks.
-class RecordBlock {
- public:
-  explicit RecordBlock(RecordStreams& streams) : streams_(streams) {}
+// The code of a line of n characters: its first four, mapped, as a word with the first in the
+// lowest byte and zeros past the line's end.
+DWord CodeOf(const char* line, std::size_t n) {
+  DWord code = 0;
+  for (std::size_t i = 0; i < 4; ++i) code |= DWord{static_cast<Byte>(kLineCase[static_cast<Byte>(line[i])])} << (8 * i);
+  return n >= 4 ? code : code & ((DWord{1} << (8 * n)) - 1);
+}
 
-  void Put(std::string_view bytes) {
-    Reserve(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), bytes_ + filled_);
-    filled_ += bytes.size();
+// The text of a line from a 1-based column on; empty when the line is shorter.
+std::string_view FromColumn(const char* line, std::size_t n, std::size_t column) {
+  return n >= column ? std::string_view(line + column - 1, n - column + 1) : std::string_view();
+}
+
+char* Put(char* at, std::string_view bytes) {
+  std::memcpy(at, bytes.data(), bytes.size());
+  return at + bytes.size();
+}
+
+// A record: the prefix, the text (mapped or as it is) and the zero byte that ends it. The text goes
+// over in blocks, which may run past its end.
+char* PutRecord(char* at, std::string_view prefix, std::string_view text, bool mapped) {
+  at = Put(at, prefix);
+  for (std::size_t i = 0; i < text.size(); i += sizeof(Bytes16)) {
+    const Bytes16 block = LoadBlock(text.data() + i);
+    StoreBlock(at + i, mapped ? MapBlock(block) : block);
   }
-  void PutMapped(std::string_view text) {
-    Reserve(text.size());
-    for (char c : text) bytes_[filled_++] = Mapped(c);
-  }
-  // A record: the prefix, the text and the zero byte that ends it.
-  void Record(std::string_view prefix, std::string_view text, bool mapped) {
-    Put(prefix);
-    if (mapped) {
-      PutMapped(text);
-    } else {
-      Put(text);
-    }
-    Put(std::string_view(&NullChar, 1));
-  }
-  void Flush() {
-    if (filled_ > 0) streams_.Write(bytes_, filled_);
-    filled_ = 0;
-  }
+  at += text.size();
+  *at++ = '\0';
+  return at;
+}
+
+// A sink that hands its bytes on to the streams.
+class StreamSink final : public RecordSink {
+ public:
+  explicit StreamSink(RecordStreams& streams) : RecordSink(bytes_, kSize), streams_(streams) {}
 
  private:
-  void Reserve(std::size_t size) {
-    if (filled_ + size > sizeof bytes_) Flush();
-  }
+  static constexpr std::size_t kSize = 64 * 1024;
+  void Empty() override { streams_.Write(bytes(), filled()); }
 
   RecordStreams& streams_;
-  char bytes_[64 * 1024];
-  std::size_t filled_ = 0;
+  char bytes_[kSize + kBlockSlack];
 };
 
 // A piece as the string functions see it: up to its first zero byte.
@@ -86,12 +111,65 @@ std::size_t TextLength(const char* piece, std::size_t length) {
   return zero == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(zero) - piece);
 }
 
-// The text of a line from a 1-based column on; empty when the line is shorter.
-std::string_view FromColumn(const char* line, std::size_t n, std::size_t column) {
-  return n >= column ? std::string_view(line + column - 1, n - column + 1) : std::string_view();
+}  // namespace
+
+Conversion::Conversion(RecordSink& out) : out_(out) {
+  char* at = out_.Room(kHeader.size());
+  out_.Advance(static_cast<std::size_t>(Put(at, kHeader) - at));
 }
 
-}  // namespace
+bool Conversion::Piece(const char* is, std::size_t length) {
+  char* const start = out_.Room(kMostPerPiece);
+  char* at = start;
+  bool more = true;
+  if (awaitingValue_) {
+    // The value line of a zoom group keeps its case and its brackets.
+    awaitingValue_ = false;
+    at = PutRecord(at, "", FromColumn(is, TrimmedLength(is, length), 6), false);
+  } else if (const std::size_t n = MappedLength(is, length), code = CodeOf(is, n); n > 4 && code == kEofCode) {
+    at = Put(at, kEndMarker);
+    more = false;
+  } else {
+    char ts[5];
+    const auto word = static_cast<DWord>(code);
+    std::memcpy(ts, &word, sizeof word);
+    ts[4] = '\0';
+    if (n >= 4 && lno_ > 9 && is[3] >= '0' && is[3] <= '9') {
+      if (!zoomed_) {
+        zoomed_ = true;
+        std::memcpy(firstZoom_, ts, sizeof firstZoom_);
+      }
+      // Both hold four characters here, so the word compares as the string would.
+      if (std::memcmp(ts, LastZoom, 4) != 0) {
+        std::memcpy(LastZoom, ts, sizeof ts);
+        at = Put(at, std::string_view("FIELD=", 6));
+        at = Put(at, std::string_view(ts, sizeof ts));  // the code and its zero byte
+      }
+      // At the end of the file the zoom line stands in for its value line.
+      const std::string_view zoom = FromColumn(is, n, 6);
+      std::copy(zoom.begin(), zoom.end(), zoom_);
+      zoomLength_ = zoom.size();
+      at = PutRecord(at, "ZOOM=", zoom, true);
+      awaitingValue_ = true;
+    } else if (isvalid(&lno_, ts) == 1) {
+      // The first three codes are written whole, the code included.
+      at = PutRecord(at, "", lno_ <= 3 ? std::string_view(is, n) : FromColumn(is, n, 5), true);
+      if (lno_ == 25) {
+        std::memset(at, 0, 19);
+        at += 19;
+      }
+    }
+  }
+  out_.Advance(static_cast<std::size_t>(at - start));
+  return more;
+}
+
+void Conversion::Finish() {
+  if (!awaitingValue_) return;
+  awaitingValue_ = false;
+  char* const start = out_.Room(kMostPerPiece);
+  out_.Advance(static_cast<std::size_t>(PutRecord(start, "", std::string_view(zoom_, zoomLength_), true) - start));
+}
 
 char* RecordStreams::NextPiece(std::size_t& length) {
   if (!ReadPiece(piece_)) return nullptr;
@@ -100,55 +178,18 @@ char* RecordStreams::NextPiece(std::size_t& length) {
 }
 
 void ConvertRecords(RecordStreams& streams) {
-  short lno = 0;
-  char ts[5];
-  RecordBlock out(streams);
-  out.Put(std::string_view(kHeader, sizeof kHeader - 1));
+  StreamSink sink(streams);
+  Conversion conversion(sink);
+  // Each piece copied where blocks may be read past its end.
+  char piece[kPieceSize + kBlockSlack] = {};
   std::size_t length = 0;
-  while (char* is = streams.NextPiece(length)) {
-    std::size_t n = MappedLength(is, TextLength(is, length));
-    std::size_t codeLength = n < 4 ? n : 4;
-    // The code is put together in a word and stored at once, so that reading it back as a word
-    // does not wait on four separate byte stores.
-    DWord code = 0;
-    for (std::size_t i = 0; i < codeLength; ++i) code |= static_cast<DWord>(static_cast<Byte>(Mapped(is[i]))) << (8 * i);
-    std::memcpy(ts, &code, sizeof code);
-    ts[4] = '\0';
-
-    if (n > 4 && code == kEofCode) {
-      out.Put(std::string_view(kEndMarker, sizeof kEndMarker - 1));
-      break;
-    }
-    if (n >= 4 && lno > 9 && is[3] >= '0' && is[3] <= '9') {
-      // Both hold four characters here, so the word compares as the string would.
-      if (std::memcmp(ts, LastZoom, 4) != 0) {
-        std::memcpy(LastZoom, ts, sizeof ts);
-        out.Record("FIELD=", std::string_view(ts, codeLength), false);
-      }
-      // The next read may take the zoom line's place, and at the end of the file it stands in for
-      // the value line.
-      char zoom[kPieceSize];
-      const std::string_view zoomText = FromColumn(is, n, 6);
-      std::copy(zoomText.begin(), zoomText.end(), zoom);
-      out.Record("ZOOM=", std::string_view(zoom, zoomText.size()), true);
-      // The value line keeps its case and its brackets.
-      if (char* value = streams.NextPiece(length)) {
-        out.Record("", FromColumn(value, strtrim(value, TextLength(value, length)), 6), false);
-      } else {
-        out.Record("", std::string_view(zoom, zoomText.size()), true);
-      }
-      continue;
-    }
-    if (isvalid(&lno, ts) == 1) {
-      // The first three codes are written whole, the code included.
-      out.Record("", lno <= 3 ? std::string_view(is, n) : FromColumn(is, n, 5), true);
-      if (lno == 25) {
-        static constexpr char kEmptyRecords[19] = {};
-        out.Put(std::string_view(kEmptyRecords, sizeof kEmptyRecords));
-      }
-    }
+  while (const char* is = streams.NextPiece(length)) {
+    const std::size_t n = TextLength(is, length);
+    std::memcpy(piece, is, n);
+    if (!conversion.Piece(piece, n)) break;
   }
-  out.Flush();
+  conversion.Finish();
+  sink.Flush();
 }
 
 }  // namespace import

@@ -15,12 +15,9 @@ bool strisrep(char* s, const char* s1, const char* s2) {
   return true;
 }
 
-void strtrim(char* s) { strtrim(s, std::strlen(s)); }
-
-std::size_t strtrim(char* s, std::size_t n) {
+void strtrim(char* s) {
   // Taken as a signed byte, every code from 128 up is below 32 too.
-  while (n > 0 && static_cast<signed char>(s[n - 1]) <= 32) s[--n] = '\0';
-  return n;
+  for (std::size_t n = std::strlen(s); n > 0 && static_cast<signed char>(s[n - 1]) <= 32;) s[--n] = '\0';
 }
 
 }  // namespace import

@@ -3,6 +3,7 @@
 #include "import/taxfeed.h"
 
 #include "import/console.h"
+#include "import/import_run.h"
 #include "platform/process/process.h"
 
 namespace import {
@@ -11,10 +12,6 @@ namespace {
 
 // The arguments joined by single blanks, handed on whole however long.
 std::string cmdline;
-platform::dos::SearchRecord find;
-
-// Every attribute bit: hidden and system files and directory entries match too.
-constexpr Word kEveryAttribute = 0xFFFF;
 
 }  // namespace
 
@@ -28,10 +25,10 @@ int taxfeed(const std::vector<std::string>& arguments) {
   setcolours(15, 1);
   clearscreen();
   setcursor(NOCURSOR);
-  for (Status status = platform::dos::FindFirst("*.int", kEveryAttribute, find); status == platform::dos::kOk;
-       status = platform::dos::FindNext(find)) {
-    ConvertFile(find);
-  }
+  // The product directory is the current one, found and listed once.
+  ImportRun run;
+  if (run.product.Open(".") == platform::dos::kOk) ImportClients(run);
+  shownotes(run.notes);
   // An empty command line gives the main program an empty command tail.
   std::vector<std::string> tail;
   if (!cmdline.empty()) tail.push_back(cmdline);

@@ -25,16 +25,16 @@ extern char LastZoom[5];
 void initialize();
 void setcursor(Word shape);
 void scrnbox();
-void ConvertFile(const platform::dos::SearchRecord& find);
+// What did not go as it should, below the box, for a few seconds.
+void shownotes(const std::vector<std::string>& notes);
 
-// First-occurrence test of a field code: 1 with the code recorded and the count raised, else 0.
+// First-occurrence test of a field code (up to 4 characters and a zero byte, in 5 bytes): 1 with the
+// code recorded and the count raised, else 0.
 int isvalid(short* lno, const char* s);
 // Upper-cases `s`, then overwrites the first `s1` in it with the characters of `s2` (as long as `s1`).
 bool strisrep(char* s, const char* s1, const char* s2);
 // Cuts every trailing character whose code, as a signed byte, is 32 or less.
 void strtrim(char* s);
-// The same for text of known length n; returns the length left.
-std::size_t strtrim(char* s, std::size_t n);
 
 // Where the records of one conversion come from and go to.
 struct RecordStreams {

@@ -191,6 +191,55 @@ TEST_F(ImportTest, OnlyTheTrailingExtensionOfALongNameIsReplaced) {
   EXPECT_FALSE(fs::exists("my.intake.int"));
 }
 
+TEST_F(ImportTest, ClientFilesWhoseNamesDifferOnlyInCaseAreAllKeptAndNamed) {
+  WriteHostFile("smith.int", "NAMEJohn Smith\r\n");
+  WriteHostFile("SMITH.INT", "NAMEJane Smith\r\n");
+  WriteHostFile("JONES.INT", "NAMEJones\r\n");
+  RunTaxfeed();
+  EXPECT_EQ(ReadHostFile("smith.int"), "NAMEJohn Smith\r\n");
+  EXPECT_EQ(ReadHostFile("SMITH.INT"), "NAMEJane Smith\r\n");
+  EXPECT_FALSE(Exists("DATA\\SMITH.TXP"));
+  EXPECT_EQ(ReadHostFile(Host("DATA\\JONES.TXP")), kHeader + "NAMEJONES\0"s);
+  EXPECT_EQ(platform::headless::RowText(16).substr(2, 60), "SMITH.INT, smith.int: one name in 2 spellings, none imported");
+}
+
+TEST_F(ImportTest, TemporaryFilesOfAKilledRunGoWhateverClientsComeNext) {
+  fs::create_directory("DATA");
+  WriteHostFile("DATA/A.$$$", "half of A");
+  WriteHostFile("DATA/b.$$$", "half of b");
+  WriteHostFile("DATA/A.TXP", "kept");
+  RunTaxfeed();
+  EXPECT_EQ(Entries("DATA"), std::set<std::string>{"A.TXP"});
+  WriteHostFile("DATA/C.$$$", "half of C");
+  WriteHostFile("D.INT", "NAMEd\r\n");
+  RunTaxfeed();
+  EXPECT_EQ(Entries("DATA"), (std::set<std::string>{"A.TXP", "D.TXP"}));
+}
+
+// A file outside the product directory stays byte for byte: the temporary name planted as a link is
+// cleared, not written through, and a client file that leads outside is not read.
+TEST_F(ImportTest, NoWriteGoesThroughALinkAndOnlyLinksThatStayInsideAreRead) {
+  TempDir outside;
+  WriteHostFile(outside.path() / "secret", "secret\r\n");
+  fs::current_path(dir_);
+  fs::create_directory("DATA");
+  fs::create_symlink(outside.path() / "secret", "DATA/C.$$$");
+  WriteHostFile("C.INT", "NAMEc\r\n");
+  fs::create_symlink(outside.path() / "secret", "OUT.INT");
+  fs::create_directory("SUB");
+  WriteHostFile("SUB/in.dat", "NAMEinside\r\n");
+  fs::create_symlink("SUB/in.dat", "IN.INT");
+  RunTaxfeed();
+  EXPECT_EQ(ReadHostFile(outside.path() / "secret"), "secret\r\n");
+  EXPECT_FALSE(fs::is_symlink(Host("DATA\\C.TXP")));
+  EXPECT_EQ(ReadHostFile(Host("DATA\\C.TXP")), kHeader + "NAMEC\0"s);
+  EXPECT_TRUE(fs::is_symlink("OUT.INT"));
+  EXPECT_FALSE(Exists("DATA\\OUT.TXP"));
+  EXPECT_EQ(ReadHostFile(Host("DATA\\IN.TXP")), kHeader + "NAMEINSIDE\0"s);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("IN.INT")));
+  EXPECT_EQ(ReadHostFile("SUB/in.dat"), "NAMEinside\r\n");
+}
+
 // A failed conversion keeps the source and the .TXP of an earlier import, and leaves nothing else.
 class FailedImportTest : public ImportTest {
  protected:

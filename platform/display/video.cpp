@@ -32,9 +32,8 @@ void ScrollWindow(int lines, Attribute fill, int top, int left, int bottom, int 
   for (int row = bottom - lines + 1; row <= bottom; ++row) BlankRow(page, row, left, right, fill);
 }
 
-// One character of teletype output at the cursor.
-void Teletype(Byte character, const Attribute* attribute) {
-  adapter::State& s = adapter::Current();
+// One character of teletype output at the cursor of `s`, on the page shown.
+void Teletype(adapter::State& s, Byte* page, Byte character, const Attribute* attribute) {
   switch (character) {
     case '\a':
       console::Bell();
@@ -52,7 +51,7 @@ void Teletype(Byte character, const Attribute* attribute) {
     default: {
       if (s.cursorRow >= kScreenRows) s.cursorRow = kScreenRows - 1;
       if (s.cursorColumn >= kScreenColumns) s.cursorColumn = kScreenColumns - 1;
-      Byte* cell = ShownPage() + 2 * (s.cursorRow * kScreenColumns + s.cursorColumn);
+      Byte* cell = page + 2 * (s.cursorRow * kScreenColumns + s.cursorColumn);
       cell[0] = character;
       if (attribute != nullptr) cell[1] = *attribute;
       if (++s.cursorColumn == kScreenColumns) {
@@ -63,7 +62,7 @@ void Teletype(Byte character, const Attribute* attribute) {
   }
   if (s.cursorRow >= kScreenRows) {
     // The new bottom row takes the attribute of the cell the cursor stood on.
-    const Attribute fill = ShownPage()[2 * ((kScreenRows - 1) * kScreenColumns + s.cursorColumn) + 1];
+    const Attribute fill = page[2 * ((kScreenRows - 1) * kScreenColumns + s.cursorColumn) + 1];
     ScrollWindow(1, fill, 0, 0, kScreenRows - 1, kScreenColumns - 1);
     s.cursorRow = kScreenRows - 1;
   }
@@ -95,11 +94,15 @@ void BiosScrollUp(Byte lines, Attribute fill, Byte top, Byte left, Byte bottom, 
 void FlushScreen() { console::Current().Show(adapter::Shown()); }
 
 void ConsoleWrite(std::string_view text) {
-  for (char c : text) Teletype(static_cast<Byte>(c), nullptr);
+  adapter::State& s = adapter::Current();
+  Byte* const page = ShownPage();
+  for (char c : text) Teletype(s, page, static_cast<Byte>(c), nullptr);
 }
 
 void ConsoleWrite(std::string_view text, Attribute attribute) {
-  for (char c : text) Teletype(static_cast<Byte>(c), &attribute);
+  adapter::State& s = adapter::Current();
+  Byte* const page = ShownPage();
+  for (char c : text) Teletype(s, page, static_cast<Byte>(c), &attribute);
 }
 
 }  // namespace platform

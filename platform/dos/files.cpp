@@ -15,6 +15,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
@@ -33,17 +34,6 @@ std::vector<OpenFile> openFiles;  // by handle
 OpenFile* FileOf(Handle handle) {
   if (handle >= openFiles.size() || !openFiles[handle].open) return nullptr;
   return &openFiles[handle];
-}
-
-Status Register(int descriptor, Byte drive, bool reading, bool writing, Handle& handle) {
-  if (descriptor > 0xFFFF) {
-    close(descriptor);
-    return kTooManyOpenFiles;
-  }
-  if (static_cast<std::size_t>(descriptor) >= openFiles.size()) openFiles.resize(descriptor + 1);
-  openFiles[descriptor] = OpenFile{true, drive, reading, writing};
-  handle = static_cast<Handle>(descriptor);
-  return kOk;
 }
 
 bool ReadOnlyFile(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
@@ -114,7 +104,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
         }
         NoteMade(entry.directory, entry.name);
       }
-      return Register(descriptor, drive, true, true, handle);
+      return RegisterHandle(descriptor, drive, true, true, handle);
     }
     return kAccessDenied;
   });
@@ -161,6 +151,17 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
 
 }  // namespace
 
+Status RegisterHandle(int descriptor, Byte drive, bool reading, bool writing, Handle& handle) {
+  if (descriptor > 0xFFFF) {
+    close(descriptor);
+    return kTooManyOpenFiles;
+  }
+  if (static_cast<std::size_t>(descriptor) >= openFiles.size()) openFiles.resize(descriptor + 1);
+  openFiles[descriptor] = OpenFile{true, drive, reading, writing};
+  handle = static_cast<Handle>(descriptor);
+  return kOk;
+}
+
 Status Open(const char* path, Byte mode, Handle& handle) {
   const Byte access = mode & 0x07;
   const Byte sharing = (mode >> 4) & 0x07;
@@ -176,7 +177,7 @@ Status Open(const char* path, Byte mode, Handle& handle) {
     if (!entry.exists) return kFileNotFound;
     int descriptor = -1;
     if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
-    return Register(descriptor, drive, access != kAccessWrite, writing, handle);
+    return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
   });
 }
 

@@ -1,0 +1,83 @@
+// Client data files of any bytes: the pieces the converter finds in place in its read buffer are
+// the pieces fgets cuts in text mode, and the taxpayer file made from them is byte for byte the one
+// made from fgets's pieces.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "import/client_text.h"
+#include "import/conversion.h"
+#include "import/taxfeed.h"
+#include "platform/dos/dos.h"
+#include "platform/runtime/cstream.h"
+
+namespace {
+
+struct FgetsPieces final : import::RecordStreams {
+  explicit FgetsPieces(platform::CStream* stream) : in(stream) {}
+  bool ReadPiece(char* is) override { return platform::FGets(is, import::kPieceSize, in) != nullptr; }
+  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
+  platform::CStream* in;
+  std::string out;
+};
+
+class StringSink final : public import::RecordSink {
+ public:
+  StringSink() : RecordSink(bytes_, sizeof bytes_ - import::kBlockSlack) {}
+  std::string out;
+
+ private:
+  void Empty() override { out.append(bytes(), filled()); }
+  char bytes_[4096];
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Check(chdir(ScratchTree().c_str()) == 0);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::ofstream("CLIENT.INT", std::ios::binary | std::ios::trunc) << std::string_view(reinterpret_cast<const char*>(data), size);
+
+  std::vector<std::string> expected;
+  import::initialize();
+  platform::CStreamPtr stream(platform::FOpen("CLIENT.INT", "r"));
+  char is[import::kPieceSize + 1];
+  while (platform::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
+    std::string piece(is);
+    if (!piece.empty() && piece.back() == '\n') piece.pop_back();
+    expected.push_back(piece);
+  }
+  stream.reset(platform::FOpen("CLIENT.INT", "r"));
+  FgetsPieces streams(stream.get());
+  import::ConvertRecords(streams);
+
+  import::initialize();
+  platform::dos::Handle handle = 0;
+  Check(platform::dos::Open("CLIENT.INT", platform::dos::kAccessRead, handle) == platform::dos::kOk);
+  import::ClientText text(handle, size);
+  StringSink sink;
+  import::Conversion conversion(sink);
+  std::size_t piece = 0;
+  bool converting = true;
+  std::size_t length = 0;
+  while (const char* found = text.NextPiece(length)) {
+    Check(piece < expected.size() && std::string_view(found, length) == expected[piece]);
+    ++piece;
+    if (converting) converting = conversion.Piece(found, length);
+  }
+  Check(piece == expected.size() && !text.failed());
+  conversion.Finish();
+  sink.Flush();
+  platform::dos::Close(handle);
+  Check(sink.out == streams.out);
+  return 0;
+}

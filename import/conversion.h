@@ -1,0 +1,74 @@
+// One client data file's conversion, piece by piece, into the bytes of its taxpayer file, written
+// straight into the buffer they leave from.
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+#include "import/taxfeed.h"
+
+namespace import {
+
+// Bytes a block-wise step may read past the text it is given, or write past what it puts out.
+inline constexpr std::size_t kBlockSlack = 16;
+
+// Where the bytes of a taxpayer file go: a buffer the conversion fills, that its owner empties when
+// it is asked to or when the conversion is over.
+class RecordSink {
+ public:
+  // `capacity` bytes to fill, and kBlockSlack more after them that may be written over.
+  RecordSink(char* bytes, std::size_t capacity) : bytes_(bytes), capacity_(capacity) {}
+
+  char* bytes() const { return bytes_; }
+  std::size_t filled() const { return filled_; }
+  // Room for `size` bytes more at the end, emptying the buffer first when it has not got it.
+  char* Room(std::size_t size) {
+    if (capacity_ - filled_ < size) {
+      Empty();
+      filled_ = 0;
+    }
+    return bytes_ + filled_;
+  }
+  void Advance(std::size_t size) { filled_ += size; }
+  // Writes out what is filled, and starts afresh.
+  void Flush() {
+    if (filled_ > 0) Empty();
+    filled_ = 0;
+  }
+
+ protected:
+  ~RecordSink() = default;
+
+ private:
+  // Writes out bytes()[0, filled()).
+  virtual void Empty() = 0;
+
+  char* bytes_;
+  std::size_t capacity_;
+  std::size_t filled_ = 0;
+};
+
+// The conversion of one file: the header at once, then the pieces of the file in order, then
+// Finish. A piece is given up to its first zero byte, with or without its line end, and the
+// kBlockSlack bytes after it must be readable.
+class Conversion {
+ public:
+  explicit Conversion(RecordSink& out);
+  // False once the end marker is written: no more pieces are wanted.
+  bool Piece(const char* is, std::size_t length);
+  // A zoom line that ends the file stands in for its value line.
+  void Finish();
+  // The code of the file's first zoom group, the one whose FIELD= record depends on the file before;
+  // empty when the file has none.
+  std::string_view firstZoom() const { return std::string_view(firstZoom_, zoomed_ ? 4 : 0); }
+
+ private:
+  RecordSink& out_;
+  short lno_ = 0;
+  bool awaitingValue_ = false;  // the last piece was a zoom line
+  std::size_t zoomLength_ = 0;
+  char zoom_[kPieceSize + kBlockSlack] = {};  // its text from column 6
+  bool zoomed_ = false;
+  char firstZoom_[4] = {};
+};
+
+}  // namespace import

@@ -1,0 +1,114 @@
+// The run over the client files, and each batch's way to disk.
+#include "import/import_run.h"
+
+#include <cstring>
+#include <deque>
+
+#include "import/taxfeed.h"
+
+namespace import {
+
+namespace {
+
+using platform::dos::FolderEntry;
+using platform::dos::kOk;
+
+// A batch holds no more than this many outputs, nor more bytes of them, before they are put on disk
+// and in place: a huge import keeps no more at once.
+constexpr std::size_t kBatchFiles = 256;
+constexpr std::uint64_t kBatchBytes = 64u << 20;
+
+// The client files; of names that differ only in case none is taken, and the note names them all.
+// A directory named like a client file is no client file.
+std::deque<FolderEntry> ClientFiles(ImportRun& run) {
+  std::vector<FolderEntry> found = run.product.Matching("*.INT");
+  std::erase_if(found, [](const FolderEntry& entry) { return entry.kind == platform::dos::EntryKind::kDirectory; });
+  std::deque<FolderEntry> clients;
+  for (std::size_t i = 0; i < found.size();) {
+    std::size_t j = i + 1;
+    while (j < found.size() && found[j].name == found[i].name) ++j;
+    if (j - i == 1) {
+      clients.push_back(found[i]);
+    } else {
+      std::string names;
+      for (std::size_t k = i; k < j; ++k) names += (k > i ? ", " : "") + found[k].hostName;
+      run.notes.push_back(names + ": one name in " + std::to_string(j - i) + " spellings, none imported");
+    }
+    i = j;
+  }
+  return clients;
+}
+
+// A killed run leaves its temporary files in DATA; whatever clients come now, they go.
+void ClearTemporaries(platform::dos::Folder& data) {
+  for (const FolderEntry& entry : data.Matching("*.$$$")) data.Delete(entry);
+}
+
+void DeleteTemporary(ImportRun& run, const Pending& pending) {
+  if (const auto entry = run.data.Find(pending.temporary)) run.data.Delete(*entry);
+}
+
+std::string ChangedNote(const FolderEntry& source) {
+  return source.hostName + ": changed by another program while it was imported, kept for the next run";
+}
+
+}  // namespace
+
+void ImportClients(ImportRun& run) {
+  std::deque<FolderEntry> clients = ClientFiles(run);
+  if (!run.product.Find("DATA")) {
+    if (clients.empty()) return;
+    platform::dos::MakeDirectory("DATA");
+  }
+  if (run.data.Open("DATA") != kOk) return;
+  ClearTemporaries(run.data);
+  while (!clients.empty()) {
+    ConvertFile(clients.front(), run);
+    clients.pop_front();
+    if (run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty()) continue;
+    FinishBatch(run);
+    clients.insert(clients.begin(), run.again.begin(), run.again.end());
+    run.again.clear();
+  }
+}
+
+void FinishBatch(ImportRun& run) {
+  const bool onDisk = run.data.CommitNew() == kOk;
+
+  // LastZoom as the outputs that reach DATA leave it.
+  std::string zoom = run.batch.empty() ? std::string(LastZoom, 4) : run.batch.front().zoomBefore;
+  std::vector<const Pending*> placed;
+  for (const Pending& pending : run.batch) {
+    bool keep = onDisk;
+    if (keep && run.product.StillSame(pending.source, pending.stamp) != kOk) {
+      run.notes.push_back(ChangedNote(pending.source));
+      keep = false;
+    }
+    // Its first zoom group was compared with the code of an output that did not reach DATA, and
+    // would have come out otherwise.
+    if (keep && pending.zoomBefore != zoom && !pending.firstZoom.empty() &&
+        (pending.firstZoom == pending.zoomBefore) != (pending.firstZoom == zoom)) {
+      run.again.push_back(pending.source);
+      keep = false;
+    }
+    if (keep && run.data.Replace(pending.temporary, pending.taxpayer) == kOk) {
+      placed.push_back(&pending);
+      if (!pending.firstZoom.empty()) zoom = pending.zoomAfter;
+    } else {
+      DeleteTemporary(run, pending);
+    }
+  }
+  std::memcpy(LastZoom, zoom.c_str(), sizeof LastZoom);
+
+  if (!placed.empty() && run.data.Commit() == kOk) {
+    for (const Pending* pending : placed) {
+      if (run.product.DeleteIfSame(pending->source, pending->stamp) == platform::dos::kSharingViolation) {
+        run.notes.push_back(ChangedNote(pending->source));
+      }
+    }
+  }
+  run.batch.clear();
+  run.batchBytes = 0;
+}
+
+}  // namespace import

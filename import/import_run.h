@@ -1,0 +1,48 @@
+// One import run's files: the product directory and DATA, each found once, and the outputs written
+// under their temporary names, which are put on disk and in place a batch at a time. At every moment
+// each client is whole in its .INT or whole in its .TXP: the outputs are on disk before they take
+// their names, and the names are on disk before any source goes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos/folder.h"
+
+namespace import {
+
+// A client's output, complete and closed under its temporary name in DATA.
+struct Pending {
+  platform::dos::FolderEntry source;
+  platform::dos::FileStamp stamp;  // the source as it was opened
+  std::string temporary;
+  std::string taxpayer;  // the .TXP name it is to take
+  // LastZoom when the conversion started and when it ended, and the code of the file's first zoom
+  // group: what its output took from the file before.
+  std::string zoomBefore;
+  std::string zoomAfter;
+  std::string firstZoom;
+};
+
+struct ImportRun {
+  platform::dos::Folder product;
+  platform::dos::Folder data;
+  std::vector<Pending> batch;
+  std::uint64_t batchBytes = 0;  // the batch's outputs, all of them still to be put on disk
+  // Clients whose conversion took its first FIELD= record from an output that did not reach DATA:
+  // converted once more.
+  std::vector<platform::dos::FolderEntry> again;
+  std::vector<std::string> notes;  // what the end of the run says
+};
+
+// Every client data file of the product directory converted, the outputs put in place and the
+// sources deleted a batch at a time; case twins kept, all of them, with a note.
+void ImportClients(ImportRun& run);
+// One client file converted under its temporary name in DATA, added to the batch; nothing changes
+// when it cannot be read or its output cannot be written.
+void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
+// The batch made durable and put in place in that order, then the sources deleted that are still
+// the very files converted.
+void FinishBatch(ImportRun& run);
+
+}  // namespace import

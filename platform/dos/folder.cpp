@@ -1,0 +1,326 @@
+// The folder services on a descriptor of the directory: every name is taken relative to it.
+#include "platform/dos/folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+
+#include "platform/dos/critical.h"
+#include "platform/dos/errors.h"
+#include "platform/dos/handles.h"
+#include "platform/dos/host_path.h"
+#include "platform/dos/names.h"
+#include "platform/dos/resolve.h"
+
+namespace platform::dos {
+namespace {
+
+// File systems on which one syncfs writes out everything they hold for the folder, data and names.
+// Elsewhere (file servers, FUSE) it may reach only this machine's cache: each file is synced.
+constexpr std::array<decltype(statfs::f_type), 6> kSyncedWhole = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,
+                                                                  BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,
+                                                                  TMPFS_MAGIC, RAMFS_MAGIC};
+
+EntryKind KindOf(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+      return EntryKind::kLink;
+    default:
+      return EntryKind::kOther;
+  }
+}
+
+EntryKind KindOf(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kDirectory;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+bool ReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0; }
+
+bool Matches(const struct stat& info, const FileStamp& stamp) {
+  return info.st_dev == stamp.device && info.st_ino == stamp.inode &&
+         static_cast<std::uint64_t>(info.st_size) == stamp.size && info.st_mtim.tv_sec == stamp.modifiedSeconds &&
+         info.st_mtim.tv_nsec == stamp.modifiedNanoseconds;
+}
+
+// Why a file at that place may not be replaced, or kOk; a name with nothing there is no hindrance.
+Status RefuseToReplace(int folder, const std::string& hostName) {
+  struct stat info {};
+  if (fstatat(folder, hostName.c_str(), &info, 0) != 0) {
+    return errno == ENOENT ? Status{kOk} : DosErrorFromHost(errno, true);
+  }
+  return !S_ISREG(info.st_mode) || ReadOnly(info) ? Status{kAccessDenied} : Status{kOk};
+}
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+}  // namespace
+
+Folder::~Folder() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+Status Folder::Open(std::string_view dosPath) {
+  drive_ = DriveOfPath(dosPath);
+  return WithCriticalErrors(drive_, false, [&]() -> Status {
+    HostEntry entry;
+    if (const Status status = ResolveEntry(dosPath, entry); status != kOk) return status;
+    if (!entry.exists || entry.nullDevice) return kPathNotFound;
+    if (descriptor_ >= 0) close(descriptor_);
+    entries_.clear();
+    // A folder that is a link, or that a linked folder leads to, is read but never written in.
+    // (Not followed, a link gives ELOOP or, asked for a directory, ENOTDIR.)
+    descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    linked_ = entry.throughLink;
+    if (descriptor_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+      descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      linked_ = true;
+    }
+    if (descriptor_ < 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
+    hostPath_ = entry.path;
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
+    if (!dir) return LastHostError(false, kPathNotFound);
+    errno = 0;
+    while (const dirent* found = readdir(dir.get())) {
+      if (!VisibleHostName(found->d_name)) continue;
+      EntryKind kind = KindOf(found->d_type);
+      struct stat info {};
+      // A file system that does not tell the type in the listing is asked entry by entry.
+      if (found->d_type == DT_UNKNOWN && fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        kind = KindOf(info);
+      }
+      Note(found->d_name, kind);
+      errno = 0;
+    }
+    return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
+  });
+}
+
+void Folder::Note(std::string hostName, EntryKind kind) {
+  std::string name = UpperName(hostName);
+  entries_.emplace(std::move(name), Spelling{std::move(hostName), kind});
+}
+
+void Folder::Forget(const std::string& hostName) {
+  const auto [first, last] = entries_.equal_range(UpperName(hostName));
+  for (auto at = first; at != last; ++at) {
+    if (at->second.hostName == hostName) {
+      entries_.erase(at);
+      return;
+    }
+  }
+}
+
+std::vector<FolderEntry> Folder::Matching(std::string_view pattern) const {
+  std::vector<FolderEntry> found;
+  for (const auto& [name, spelling] : entries_) {
+    if (MatchesPattern(pattern, spelling.hostName)) found.push_back({name, spelling.hostName, spelling.kind});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    return a.name != b.name ? a.name < b.name : a.hostName < b.hostName;
+  });
+  return found;
+}
+
+const Folder::Spelling* Folder::SpellingOf(std::string_view dosName) const {
+  const auto [first, last] = entries_.equal_range(UpperName(dosName));
+  const Spelling* seen = nullptr;
+  for (auto at = first; at != last; ++at) {
+    if (seen == nullptr || at->second.hostName < seen->hostName) seen = &at->second;
+  }
+  return seen;
+}
+
+std::optional<FolderEntry> Folder::Find(std::string_view dosName) const {
+  const Spelling* spelling = SpellingOf(dosName);
+  if (spelling == nullptr) return std::nullopt;
+  return FolderEntry{UpperName(dosName), spelling->hostName, spelling->kind};
+}
+
+// The host path a link in the folder leads to, when that lies inside the folder.
+Status Folder::ResolveLink(const std::string& hostName, std::string& target) {
+  if (realPath_.empty()) {
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(hostPath_.c_str(), nullptr), &free);
+    if (!resolved) return LastHostError(false);
+    realPath_ = resolved.get();
+    if (realPath_.back() != '/') realPath_ += '/';
+  }
+  std::unique_ptr<char, decltype(&free)> resolved(realpath(JoinHostPath(hostPath_, hostName).c_str(), nullptr),
+                                                  &free);
+  if (!resolved) return LastHostError(false);
+  target = resolved.get();
+  return target.starts_with(realPath_) ? Status{kOk} : Status{kAccessDenied};
+}
+
+Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStamp& stamp) {
+  if (entry.kind != EntryKind::kFile && entry.kind != EntryKind::kLink) return kAccessDenied;
+  return WithCriticalErrors(drive_, false, [&]() -> Status {
+    // Never a link where a file was listed; a link only to what it leads to inside the folder, and
+    // that itself no link. Without blocking: a pipe put in a file's place is refused, not waited on.
+    constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int descriptor = -1;
+    if (entry.kind == EntryKind::kLink) {
+      std::string target;
+      if (const Status status = ResolveLink(entry.hostName, target); status != kOk) return status;
+      descriptor = open(target.c_str(), kFlags);
+    } else {
+      descriptor = openat(descriptor_, entry.hostName.c_str(), kFlags);
+    }
+    if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
+    struct stat info {};
+    const Status status = fstat(descriptor, &info) != 0 ? LastHostError(false)
+                          : S_ISREG(info.st_mode)       ? Status{kOk}
+                                                        : Status{kAccessDenied};
+    if (status != kOk) {
+      close(descriptor);
+      return status;
+    }
+    stamp = FileStamp{static_cast<std::uint64_t>(info.st_size),
+                      static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino),
+                      info.st_mtim.tv_sec,
+                      info.st_mtim.tv_nsec,
+                      entry.kind == EntryKind::kLink};
+    return RegisterHandle(descriptor, drive_, true, false, handle);
+  });
+}
+
+Status Folder::StillSame(const FolderEntry& entry, const FileStamp& stamp) const {
+  struct stat info {};
+  if (fstatat(descriptor_, entry.hostName.c_str(), &info, stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
+  }
+  return Matches(info, stamp) ? Status{kOk} : Status{kSharingViolation};
+}
+
+Status Folder::DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp) {
+  if (linked_) return kAccessDenied;
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    struct stat info {};
+    if (fstatat(descriptor_, entry.hostName.c_str(), &info, stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
+    }
+    if (!Matches(info, stamp)) return kSharingViolation;
+    if (ReadOnly(info)) return kAccessDenied;
+    if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
+    Forget(entry.hostName);
+    return kOk;
+  });
+}
+
+Status Folder::Delete(const FolderEntry& entry) {
+  if (linked_ || entry.kind == EntryKind::kDirectory) return kAccessDenied;
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    struct stat info {};
+    if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return LastHostError(false);
+    if (S_ISDIR(info.st_mode) || ReadOnly(info)) return kAccessDenied;
+    if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
+    Forget(entry.hostName);
+    return kOk;
+  });
+}
+
+Status Folder::CanWrite(std::string_view dosName) const {
+  if (linked_) return kAccessDenied;
+  const Spelling* there = SpellingOf(dosName);
+  if (there == nullptr) return kOk;
+  if (there->kind == EntryKind::kDirectory) return kAccessDenied;
+  return RefuseToReplace(descriptor_, there->hostName);
+}
+
+Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
+  if (linked_) return kAccessDenied;
+  if (SpellingOf(dosName) != nullptr) return kFileExists;
+  const std::string hostName = UpperName(dosName);
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    const int descriptor = openat(descriptor_, hostName.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
+    Note(hostName, EntryKind::kFile);
+    return RegisterHandle(descriptor, drive_, false, true, handle);
+  });
+}
+
+Status Folder::Replace(std::string_view from, std::string_view to) {
+  if (linked_) return kAccessDenied;
+  const Spelling* source = SpellingOf(from);
+  if (source == nullptr) return kFileNotFound;
+  const std::string fromName = source->hostName;
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    std::string toName;
+    if (const Spelling* target = SpellingOf(to); target != nullptr) {
+      toName = target->hostName;
+      if (target->kind == EntryKind::kDirectory) return kAccessDenied;
+      if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
+      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0) return LastHostError(true);
+    } else {
+      toName = UpperName(to);
+      if (renameat2(descriptor_, fromName.c_str(), descriptor_, toName.c_str(), RENAME_NOREPLACE) != 0) {
+        // EEXIST: made meanwhile by another program, looked at like one listed. EINVAL: a file
+        // system without the flag, where only the listing keeps `to` safe.
+        if (errno == EEXIST) {
+          if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
+        } else if (errno != EINVAL) {
+          return LastHostError(true);
+        }
+        if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0) return LastHostError(true);
+      }
+    }
+    Forget(fromName);
+    Forget(toName);
+    Note(toName, EntryKind::kFile);
+    return kOk;
+  });
+}
+
+bool Folder::SyncsWhole() {
+  if (!syncsAll_) {
+    struct statfs info {};
+    syncsAll_ = fstatfs(descriptor_, &info) == 0 &&
+                std::find(kSyncedWhole.begin(), kSyncedWhole.end(), info.f_type) != kSyncedWhole.end();
+  }
+  return *syncsAll_;
+}
+
+Status Folder::CloseNew(Handle handle) {
+  const Status synced = WithCriticalErrors(drive_, true, [&]() -> Status {
+    if (SyncsWhole() || fsync(handle) == 0 || errno == EINVAL) return kOk;
+    return DosErrorFromHost(errno, true);
+  });
+  const Status closed = Close(handle);
+  return synced != kOk ? synced : closed;
+}
+
+Status Folder::CommitNew() {
+  if (!SyncsWhole()) return kOk;
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    return syncfs(descriptor_) == 0 ? Status{kOk} : DosErrorFromHost(errno, true);
+  });
+}
+
+Status Folder::Commit() {
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    if (fsync(descriptor_) == 0 || errno == EINVAL) return kOk;
+    return DosErrorFromHost(errno, true);
+  });
+}
+
+}  // namespace platform::dos

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos/folder.h"
+#include "tests/support/temp_dir.h"
+
+using namespace platform::dos;
+namespace fs = std::filesystem;
+
+class FolderTest : public InTempDir {
+ protected:
+  // The folder "SITE" of the test directory, listed as it is now.
+  void OpenSite() { ASSERT_EQ(site_.Open("SITE"), kOk); }
+  FolderEntry Entry(const char* name) {
+    const auto entry = site_.Find(name);
+    EXPECT_TRUE(entry.has_value()) << name;
+    return entry.value_or(FolderEntry{});
+  }
+  // The entry opened for reading and closed again, with what it was then.
+  FileStamp Opened(const char* name) {
+    Handle handle = 0;
+    FileStamp stamp;
+    EXPECT_EQ(site_.OpenForReading(Entry(name), handle, stamp), kOk) << name;
+    Close(handle);
+    return stamp;
+  }
+  void SetUp() override { MakeDir("SITE"); }
+
+  Folder site_;
+};
+
+TEST_F(FolderTest, ListsEverySpellingOfANameAndFindsTheOneDosSees) {
+  MakeFile("SITE/smith.int");
+  MakeFile("SITE/SMITH.INT");
+  MakeFile("SITE/jones.int");
+  MakeDir("SITE/OLD.INT");
+  MakeFile("SITE/notes.txt");
+  OpenSite();
+  std::vector<std::string> names;
+  for (const FolderEntry& entry : site_.Matching("*.INT")) {
+    names.push_back(entry.hostName + (entry.kind == EntryKind::kDirectory ? "/" : ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"jones.int", "OLD.INT/", "SMITH.INT", "smith.int"}));
+  EXPECT_EQ(Entry("Smith.Int").hostName, "SMITH.INT");
+  EXPECT_FALSE(site_.Find("MISSING.INT"));
+}
+
+TEST_F(FolderTest, OpensFilesAndLinksThatStayInsideOnly) {
+  MakeFile("SITE/A.INT", "abc");
+  MakeDir("SITE/SUB");
+  MakeFile("SITE/SUB/real.dat", "inside");
+  MakeFile("outside.dat", "secret");
+  fs::create_symlink("SUB/real.dat", dir_ / "SITE/IN.INT");
+  fs::create_symlink(dir_ / "outside.dat", dir_ / "SITE/OUT.INT");
+  fs::create_symlink("../outside.dat", dir_ / "SITE/UP.INT");
+  fs::create_symlink("nowhere", dir_ / "SITE/GONE.INT");
+  ASSERT_EQ(mkfifo((dir_ / "SITE/PIPE.INT").c_str(), 0600), 0);
+  OpenSite();
+  EXPECT_EQ(Opened("A.INT").size, 3u);
+  EXPECT_TRUE(Opened("IN.INT").throughLink);
+  Handle handle = 0;
+  FileStamp stamp;
+  for (const char* refused : {"OUT.INT", "UP.INT", "PIPE.INT", "SUB"}) {
+    EXPECT_EQ(site_.OpenForReading(Entry(refused), handle, stamp), kAccessDenied) << refused;
+  }
+  EXPECT_NE(site_.OpenForReading(Entry("GONE.INT"), handle, stamp), kOk);
+}
+
+// After each change by another program the name no longer leads to the very file opened: nothing is
+// deleted, and the file that is there now stays as it is.
+TEST_F(FolderTest, DeletesOnlyTheVeryFileItOpened) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"replaced by a rename", [](const fs::path& file) {
+         WriteHostFile(file.string() + ".new", "NAMEb\r\n");
+         fs::rename(file.string() + ".new", file);
+       }},
+      {"grown", [](const fs::path& file) { WriteHostFile(file, "NAMEa\r\nSSN 1\r\n"); }},
+      {"rewritten in place, same size", [](const fs::path& file) {
+         struct timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
+         WriteHostFile(file, "NAMEb\r\n");
+         utimensat(AT_FDCWD, file.c_str(), times, 0);
+       }},
+      {"deleted", [](const fs::path& file) { fs::remove(file); }},
+  };
+  for (const Case& c : cases) {
+    MakeFile("SITE/A.INT", "NAMEa\r\n");
+    OpenSite();
+    const FileStamp stamp = Opened("A.INT");
+    const FolderEntry entry = Entry("A.INT");
+    EXPECT_EQ(site_.StillSame(entry, stamp), kOk) << c.what;
+    c.change(dir_ / "SITE/A.INT");
+    const std::string now = ReadHostFile(dir_ / "SITE/A.INT");
+    EXPECT_EQ(site_.StillSame(entry, stamp), kSharingViolation) << c.what;
+    EXPECT_EQ(site_.DeleteIfSame(entry, stamp), kSharingViolation) << c.what;
+    EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), now) << c.what;
+  }
+  MakeFile("SITE/B.INT", "NAMEa\r\n");
+  OpenSite();
+  const FileStamp stamp = Opened("B.INT");
+  fs::permissions(dir_ / "SITE/B.INT", fs::perms::owner_read);
+  EXPECT_EQ(site_.DeleteIfSame(Entry("B.INT"), stamp), kAccessDenied);
+  fs::permissions(dir_ / "SITE/B.INT", fs::perms::owner_all);
+  EXPECT_EQ(site_.DeleteIfSame(Entry("B.INT"), stamp), kOk);
+  EXPECT_FALSE(Exists("SITE/B.INT"));
+  EXPECT_FALSE(site_.Find("B.INT"));
+}
+
+TEST_F(FolderTest, MakesNewFilesOnlyWhereNothingIsAndNeverThroughALink) {
+  MakeFile("SITE/old.$$$", "kept");
+  MakeFile("outside.dat", "secret");
+  fs::create_symlink(dir_ / "outside.dat", dir_ / "SITE/C.$$$");
+  OpenSite();
+  Handle handle = 0;
+  EXPECT_EQ(site_.CreateNew("OLD.$$$", handle), kFileExists);
+  EXPECT_EQ(site_.CreateNew("c.$$$", handle), kFileExists);
+  EXPECT_EQ(ReadHostFile(dir_ / "outside.dat"), "secret");
+  // Made by another program after the listing: the create itself refuses.
+  fs::create_symlink(dir_ / "outside.dat", dir_ / "SITE/LATE.$$$");
+  EXPECT_EQ(site_.CreateNew("late.$$$", handle), kFileExists);
+  EXPECT_EQ(ReadHostFile(dir_ / "outside.dat"), "secret");
+  ASSERT_EQ(site_.CreateNew("new.$$$", handle), kOk);
+  std::size_t done = 0;
+  EXPECT_EQ(Write(handle, "x", 1, done), kOk);
+  EXPECT_EQ(site_.CloseNew(handle), kOk);
+  EXPECT_EQ(site_.CommitNew(), kOk);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/NEW.$$$"), "x");
+  EXPECT_EQ(Entry("NEW.$$$").hostName, "NEW.$$$");
+}
+
+TEST_F(FolderTest, ReplacesTheSpellingThatIsThereOrMakesTheNameWithoutReplacing) {
+  MakeFile("SITE/T1.$$$", "new one");
+  MakeFile("SITE/T2.$$$", "new two");
+  MakeFile("SITE/T3.$$$", "new three");
+  MakeFile("SITE/client.txp", "old one");
+  MakeFile("SITE/LOCKED.TXP", "locked");
+  MakeDir("SITE/DIR.TXP");
+  fs::permissions(dir_ / "SITE/LOCKED.TXP", fs::perms::owner_read);
+  OpenSite();
+  EXPECT_EQ(site_.CanWrite("CLIENT.TXP"), kOk);
+  EXPECT_EQ(site_.CanWrite("NEW.TXP"), kOk);
+  EXPECT_EQ(site_.CanWrite("LOCKED.TXP"), kAccessDenied);
+  EXPECT_EQ(site_.CanWrite("DIR.TXP"), kAccessDenied);
+
+  EXPECT_EQ(site_.Replace("T1.$$$", "CLIENT.TXP"), kOk);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/client.txp"), "new one");
+  EXPECT_FALSE(Exists("SITE/CLIENT.TXP"));
+  EXPECT_EQ(site_.Replace("T2.$$$", "NEW.TXP"), kOk);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/NEW.TXP"), "new two");
+  EXPECT_EQ(site_.Replace("T3.$$$", "LOCKED.TXP"), kAccessDenied);
+  EXPECT_EQ(site_.Replace("T3.$$$", "DIR.TXP"), kAccessDenied);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/LOCKED.TXP"), "locked");
+  // Made by another program after the listing: looked at before it is replaced.
+  MakeFile("SITE/LATE.TXP", "late");
+  fs::permissions(dir_ / "SITE/LATE.TXP", fs::perms::owner_read);
+  EXPECT_EQ(site_.Replace("T3.$$$", "LATE.TXP"), kAccessDenied);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/LATE.TXP"), "late");
+  EXPECT_EQ(site_.Commit(), kOk);
+}
+
+TEST_F(FolderTest, AFolderThatIsALinkIsReadButNotWrittenIn) {
+  MakeFile("SITE/A.INT", "abc");
+  fs::create_directory_symlink("SITE", dir_ / "LINKED");
+  Folder linked;
+  ASSERT_EQ(linked.Open("LINKED"), kOk);
+  ASSERT_TRUE(linked.Find("A.INT"));
+  Handle handle = 0;
+  FileStamp stamp;
+  EXPECT_EQ(linked.OpenForReading(*linked.Find("A.INT"), handle, stamp), kOk);
+  Close(handle);
+  EXPECT_EQ(linked.CanWrite("A.TXP"), kAccessDenied);
+  EXPECT_EQ(linked.CreateNew("A.$$$", handle), kAccessDenied);
+  EXPECT_EQ(linked.DeleteIfSame(*linked.Find("A.INT"), stamp), kAccessDenied);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), "abc");
+  EXPECT_FALSE(Exists("SITE/A.$$$"));
+}
