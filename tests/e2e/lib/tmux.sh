@@ -5,9 +5,29 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 work=$(mktemp -d)
 servers=()
 session=none
+# end_programs <server>: what the panes' shells still run is ended while its terminal is there. Ended by
+# the terminal's hang-up instead, a sanitizer build's leak check at exit can meet the stop and continue
+# signals the kernel sends an orphaned process group, and then spins for ever.
+end_programs() {
+  local pane programs=()
+  for pane in $(tmux -L "$1" list-panes -a -F '#{pane_pid}' 2>/dev/null); do
+    programs+=($(pgrep -P "$pane" || true))
+  done
+  [ ${#programs[@]} -gt 0 ] || return 0
+  kill -TERM "${programs[@]}" 2>/dev/null || true
+  local program alive
+  for _ in $(seq 50); do
+    alive=0
+    for program in "${programs[@]}"; do kill -0 "$program" 2>/dev/null && alive=1; done
+    [ "$alive" = 1 ] || return 0
+    sleep 0.1
+  done
+}
+
 cleanup() {
   # The server leaves its socket behind.
   for name in "${servers[@]}"; do
+    end_programs "$name"
     tmux -L "$name" kill-server 2>/dev/null || true
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$name"
   done
