@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::ofstream("CLIENT.INT", std::ios::binary | std::ios::trunc) << std::string_view(reinterpret_cast<const char*>(data), size);
+  std::ofstream("CLIENT.INT", std::ios::binary | std::ios::trunc)
+      << std::string_view(reinterpret_cast<const char*>(data), size);
 
   std::vector<std::string> expected;
   import::initialize();

@@ -22,7 +22,8 @@ constexpr std::uint64_t kBatchBytes = 64u << 20;
 // A directory named like a client file is no client file.
 std::deque<FolderEntry> ClientFiles(ImportRun& run) {
   std::vector<FolderEntry> found = run.product.Matching("*.INT");
-  std::erase_if(found, [](const FolderEntry& entry) { return entry.kind == platform::dos::EntryKind::kDirectory; });
+  std::erase_if(found,
+                [](const FolderEntry& entry) { return entry.kind == platform::dos::EntryKind::kDirectory; });
   std::deque<FolderEntry> clients;
   for (std::size_t i = 0; i < found.size();) {
     std::size_t j = i + 1;

@@ -65,7 +65,9 @@ std::size_t MappedLength(const char* line, std::size_t n) {
 // lowest byte and zeros past the line's end.
 DWord CodeOf(const char* line, std::size_t n) {
   DWord code = 0;
-  for (std::size_t i = 0; i < 4; ++i) code |= DWord{static_cast<Byte>(kLineCase[static_cast<Byte>(line[i])])} << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i) {
+    code |= DWord{static_cast<Byte>(kLineCase[static_cast<Byte>(line[i])])} << (8 * i);
+  }
   return n >= 4 ? code : code & ((DWord{1} << (8 * n)) - 1);
 }
 
@@ -126,7 +128,8 @@ bool Conversion::Piece(const char* is, std::size_t length) {
     // The value line of a zoom group keeps its case and its brackets.
     awaitingValue_ = false;
     at = PutRecord(at, "", FromColumn(is, TrimmedLength(is, length), 6), false);
-  } else if (const std::size_t n = MappedLength(is, length), code = CodeOf(is, n); n > 4 && code == kEofCode) {
+  } else if (const std::size_t n = MappedLength(is, length), code = CodeOf(is, n);
+             n > 4 && code == kEofCode) {
     at = Put(at, kEndMarker);
     more = false;
   } else {
@@ -168,7 +171,8 @@ void Conversion::Finish() {
   if (!awaitingValue_) return;
   awaitingValue_ = false;
   char* const start = out_.Room(kMostPerPiece);
-  out_.Advance(static_cast<std::size_t>(PutRecord(start, "", std::string_view(zoom_, zoomLength_), true) - start));
+  out_.Advance(
+      static_cast<std::size_t>(PutRecord(start, "", std::string_view(zoom_, zoomLength_), true) - start));
 }
 
 char* RecordStreams::NextPiece(std::size_t& length) {

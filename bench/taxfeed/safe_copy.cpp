@@ -54,7 +54,8 @@ int WriteTemporary(int source, int dest, const std::string& name, std::vector<ch
 
 void PutInPlace(int dest, const std::string& name) {
   const std::string stem = name.substr(0, name.size() - 4);
-  if (renameat2(dest, (stem + ".$$$").c_str(), dest, (stem + ".TXP").c_str(), RENAME_NOREPLACE) != 0) Fail(name);
+  if (renameat2(dest, (stem + ".$$$").c_str(), dest, (stem + ".TXP").c_str(), RENAME_NOREPLACE) != 0)
+    Fail(name);
 }
 
 }  // namespace

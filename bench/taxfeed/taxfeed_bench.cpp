@@ -78,7 +78,6 @@ class ClientWriter {
   std::mt19937 random_;
 };
 
-
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
@@ -91,7 +90,7 @@ void GenerateSmall(const fs::path& folder, int count) {
     std::string text = writer.Header(client);
     for (int line = 7; line < 232; ++line) text += writer.BodyLine();
     text += "EOF OF CLIENT DATA\r\n";
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "CL%05d.INT", client);
     WriteFile(folder / name, text);
   }
@@ -111,7 +110,9 @@ double Megabytes(const fs::path& folder) {
   return bytes / 1e6;
 }
 
-long Entries(const fs::path& folder) { return static_cast<long>(std::distance(fs::directory_iterator(folder), {})); }
+long Entries(const fs::path& folder) {
+  return static_cast<long>(std::distance(fs::directory_iterator(folder), {}));
+}
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
@@ -130,12 +131,14 @@ double Run(const std::vector<std::string>& command, const fs::path& folder) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) Fail("cannot start " + command[0]);
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    Fail("cannot start " + command[0]);
   int status = 0;
   waitpid(pid, &status, 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(command[0] + " ended with status " + std::to_string(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Fail(command[0] + " ended with status " + std::to_string(status));
   return seconds;
 }
 
@@ -163,14 +166,16 @@ Contender Taxfeed() {
           },
           {TAXFEED_PROGRAM},
           [](const fs::path& corpus, const fs::path& work) {
-            if (!fs::is_directory(work / "DATA") || Entries(work / "DATA") != Entries(corpus) || Entries(work) != 2) {
+            if (!fs::is_directory(work / "DATA") || Entries(work / "DATA") != Entries(corpus) ||
+                Entries(work) != 2) {
               Fail("taxfeed did not convert every file in " + work.string());
             }
           }};
 }
 
 Contender Cp() {
-  return {"cp -r", [](const fs::path&, const fs::path& work) { fs::create_directories(work); },
+  return {"cp -r",
+          [](const fs::path&, const fs::path& work) { fs::create_directories(work); },
           {"cp", "-r", "CORPUS/.", "."},
           [](const fs::path& corpus, const fs::path& work) {
             if (Entries(work) != Entries(corpus)) Fail("cp did not copy every file");
@@ -187,7 +192,8 @@ Contender SafeCopy(bool syncOnce) {
           },
           command,
           [](const fs::path& corpus, const fs::path& work) {
-            if (Entries(work / "DATA") != Entries(corpus) || Entries(work) != 1) Fail("safe_copy left files behind");
+            if (Entries(work / "DATA") != Entries(corpus) || Entries(work) != 1)
+              Fail("safe_copy left files behind");
           }};
 }
 
@@ -248,7 +254,8 @@ bool OnTmpfs(const fs::path& folder) {
 }
 
 // The system calls a command makes, by name, as strace -c counts them over the whole process tree.
-std::map<std::string, double> CountCalls(const Contender& contender, const fs::path& corpus, const fs::path& work) {
+std::map<std::string, double> CountCalls(const Contender& contender, const fs::path& corpus,
+                                         const fs::path& work) {
   fs::remove_all(work);
   fs::create_directories(work.parent_path());
   contender.prepare(corpus, work);
@@ -264,7 +271,9 @@ std::map<std::string, double> CountCalls(const Contender& contender, const fs::p
     std::vector<std::string> fields;
     for (std::string field; words >> field;) fields.push_back(field);
     // % time, seconds, usecs/call, calls, [errors,] syscall
-    if (fields.size() < 5 || !std::isdigit(static_cast<unsigned char>(fields[0][0])) || fields.back() == "total") continue;
+    if (fields.size() < 5 || !std::isdigit(static_cast<unsigned char>(fields[0][0])) ||
+        fields.back() == "total")
+      continue;
     calls[fields.back()] = std::stod(fields[3]);
   }
   fs::remove_all(work);
@@ -299,25 +308,27 @@ int main(int argc, char** argv) {
   const std::string tag = "taxfeed_bench." + std::to_string(getpid());
   const fs::path root = fs::path(argc > 2 ? argv[2] : "/dev/shm") / tag;
   const fs::path diskRoot = fs::path(argc > 3 ? argv[3] : "/var/tmp") / tag;
-  if (runs < 1 || !OnTmpfs(root.parent_path())) Fail("usage: taxfeed_bench [runs] [tmpfs folder] [disk folder]");
+  if (runs < 1 || !OnTmpfs(root.parent_path()))
+    Fail("usage: taxfeed_bench [runs] [tmpfs folder] [disk folder]");
   const fs::path small = root / "corpus-small", big = root / "corpus-big";
   GenerateSmall(small, 2000);
   GenerateBig(big);
   std::printf("%d runs of each, turn about; medians of the times and of the run-by-run ratios\n", runs);
   char size[16];
   std::snprintf(size, sizeof size, "%.1f", Megabytes(small) / 2);
-  Compare("2000 client files of " + std::string(size) + " KB on tmpfs", small,
-          root / "scratch", runs, false, {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.3}});
-  Compare("one file of " + std::to_string(static_cast<int>(Megabytes(big))) + " MB on tmpfs", big, root / "scratch",
-          runs, false, {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.5}});
+  Compare("2000 client files of " + std::string(size) + " KB on tmpfs", small, root / "scratch", runs, false,
+          {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.3}});
+  Compare("one file of " + std::to_string(static_cast<int>(Megabytes(big))) + " MB on tmpfs", big,
+          root / "scratch", runs, false, {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.5}});
   fs::remove_all(big);
   if (OnTmpfs(diskRoot.parent_path()) || !fs::is_directory(diskRoot.parent_path())) {
-    std::printf("300 client files on a disk: skipped, %s is no disk-backed folder\n", diskRoot.parent_path().c_str());
+    std::printf("300 client files on a disk: skipped, %s is no disk-backed folder\n",
+                diskRoot.parent_path().c_str());
   } else {
     const fs::path disk = diskRoot / "corpus-disk";
     GenerateSmall(disk, 300);
-    Compare("300 client files on the disk in " + diskRoot.parent_path().string(), disk, diskRoot / "scratch", runs, true,
-            {Taxfeed(), SafeCopy(true), SafeCopy(false), Cp()}, {{"safe copy, one sync", 1.2}});
+    Compare("300 client files on the disk in " + diskRoot.parent_path().string(), disk, diskRoot / "scratch",
+            runs, true, {Taxfeed(), SafeCopy(true), SafeCopy(false), Cp()}, {{"safe copy, one sync", 1.2}});
     fs::remove_all(diskRoot);
   }
   if (OnPath("strace")) {

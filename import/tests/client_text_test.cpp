@@ -126,11 +126,12 @@ TEST_F(ClientTextTest, CutsThePiecesFgetsCuts) {
       {"a CR at the end where the file before had its line feed", "NAMEa\r"},
       {"zero bytes after a CR in a line", "NA\rME a\0\0SSN 1\r\nADDR\r"s},
       {"tabs, control and high bytes", "NAME\ta\x01\r\nSSN \x7F\xFF\xA0\r\n"},
-      {"lines of 124 to 128 characters with CR LF",
-       Lines(1, 124, "\r\n") + Lines(1, 125, "\r\n") + Lines(1, 126, "\r\n") + Lines(1, 127, "\r\n") +
-           Lines(1, 128, "\r\n")},
-      {"lines of 124 to 128 characters with LF",
-       Lines(1, 124, "\n") + Lines(1, 125, "\n") + Lines(1, 126, "\n") + Lines(1, 127, "\n") + Lines(1, 128, "\n")},
+      {"lines of 124 to 128 characters with CR LF", Lines(1, 124, "\r\n") + Lines(1, 125, "\r\n") +
+                                                        Lines(1, 126, "\r\n") + Lines(1, 127, "\r\n") +
+                                                        Lines(1, 128, "\r\n")},
+      {"lines of 124 to 128 characters with LF", Lines(1, 124, "\n") + Lines(1, 125, "\n") +
+                                                     Lines(1, 126, "\n") + Lines(1, 127, "\n") +
+                                                     Lines(1, 128, "\n")},
       {"a line of 400 characters", Lines(1, 400, "\r\n") + "NAMEz\r\n"},
       {"a CR as the 126th character", std::string(125, 'X') + "\r" + std::string(10, 'Y') + "\r\n"},
       {"a zero byte just before the 127th", std::string(126, 'X') + "\0\r\n"s},

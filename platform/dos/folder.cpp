@@ -27,20 +27,15 @@ namespace {
 
 // File systems on which one syncfs writes out everything they hold for the folder, data and names.
 // Elsewhere (file servers, FUSE) it may reach only this machine's cache: each file is synced.
-constexpr std::array<decltype(statfs::f_type), 6> kSyncedWhole = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,
-                                                                  BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC,
-                                                                  TMPFS_MAGIC, RAMFS_MAGIC};
+constexpr std::array<decltype(statfs::f_type), 6> kSyncedWhole = {
+    EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, TMPFS_MAGIC, RAMFS_MAGIC};
 
 EntryKind KindOf(unsigned char type) {
   switch (type) {
-    case DT_REG:
-      return EntryKind::kFile;
-    case DT_DIR:
-      return EntryKind::kDirectory;
-    case DT_LNK:
-      return EntryKind::kLink;
-    default:
-      return EntryKind::kOther;
+    case DT_REG: return EntryKind::kFile;
+    case DT_DIR: return EntryKind::kDirectory;
+    case DT_LNK: return EntryKind::kLink;
+    default: return EntryKind::kOther;
   }
 }
 
@@ -55,8 +50,17 @@ bool ReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && (info.s
 
 bool Matches(const struct stat& info, const FileStamp& stamp) {
   return info.st_dev == stamp.device && info.st_ino == stamp.inode &&
-         static_cast<std::uint64_t>(info.st_size) == stamp.size && info.st_mtim.tv_sec == stamp.modifiedSeconds &&
-         info.st_mtim.tv_nsec == stamp.modifiedNanoseconds;
+         static_cast<std::uint64_t>(info.st_size) == stamp.size &&
+         info.st_mtim.tv_sec == stamp.modifiedSeconds && info.st_mtim.tv_nsec == stamp.modifiedNanoseconds;
+}
+
+// What the entry's name leads to now: kOk while it is the very file of the stamp, else 32.
+Status LookAgain(int folder, const FolderEntry& entry, const FileStamp& stamp, struct stat& info) {
+  const int follow = stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (fstatat(folder, entry.hostName.c_str(), &info, follow) != 0) {
+    return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
+  }
+  return Matches(info, stamp) ? Status{kOk} : Status{kSharingViolation};
 }
 
 // Why a file at that place may not be replaced, or kOk; a name with nothing there is no hindrance.
@@ -94,7 +98,9 @@ Status Folder::Open(std::string_view dosPath) {
       descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       linked_ = true;
     }
-    if (descriptor_ < 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
+    if (descriptor_ < 0) {
+      return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
+    }
     hostPath_ = entry.path;
     std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
     if (!dir) return LastHostError(false, kPathNotFound);
@@ -104,7 +110,8 @@ Status Folder::Open(std::string_view dosPath) {
       EntryKind kind = KindOf(found->d_type);
       struct stat info {};
       // A file system that does not tell the type in the listing is asked entry by entry.
-      if (found->d_type == DT_UNKNOWN && fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (found->d_type == DT_UNKNOWN &&
+          fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         kind = KindOf(info);
       }
       Note(found->d_name, kind);
@@ -163,8 +170,8 @@ Status Folder::ResolveLink(const std::string& hostName, std::string& target) {
     realPath_ = resolved.get();
     if (realPath_.back() != '/') realPath_ += '/';
   }
-  std::unique_ptr<char, decltype(&free)> resolved(realpath(JoinHostPath(hostPath_, hostName).c_str(), nullptr),
-                                                  &free);
+  std::unique_ptr<char, decltype(&free)> resolved(
+      realpath(JoinHostPath(hostPath_, hostName).c_str(), nullptr), &free);
   if (!resolved) return LastHostError(false);
   target = resolved.get();
   return target.starts_with(realPath_) ? Status{kOk} : Status{kAccessDenied};
@@ -205,20 +212,14 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
 
 Status Folder::StillSame(const FolderEntry& entry, const FileStamp& stamp) const {
   struct stat info {};
-  if (fstatat(descriptor_, entry.hostName.c_str(), &info, stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
-  }
-  return Matches(info, stamp) ? Status{kOk} : Status{kSharingViolation};
+  return LookAgain(descriptor_, entry, stamp, info);
 }
 
 Status Folder::DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp) {
   if (linked_) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     struct stat info {};
-    if (fstatat(descriptor_, entry.hostName.c_str(), &info, stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-      return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
-    }
-    if (!Matches(info, stamp)) return kSharingViolation;
+    if (const Status same = LookAgain(descriptor_, entry, stamp, info); same != kOk) return same;
     if (ReadOnly(info)) return kAccessDenied;
     if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
     Forget(entry.hostName);
@@ -230,7 +231,8 @@ Status Folder::Delete(const FolderEntry& entry) {
   if (linked_ || entry.kind == EntryKind::kDirectory) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     struct stat info {};
-    if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return LastHostError(false);
+    if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return LastHostError(false);
     if (S_ISDIR(info.st_mode) || ReadOnly(info)) return kAccessDenied;
     if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
     Forget(entry.hostName);
@@ -270,7 +272,8 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
       toName = target->hostName;
       if (target->kind == EntryKind::kDirectory) return kAccessDenied;
       if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
-      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0) return LastHostError(true);
+      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
+        return LastHostError(true);
     } else {
       toName = UpperName(to);
       if (renameat2(descriptor_, fromName.c_str(), descriptor_, toName.c_str(), RENAME_NOREPLACE) != 0) {
@@ -281,7 +284,8 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
         } else if (errno != EINVAL) {
           return LastHostError(true);
         }
-        if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0) return LastHostError(true);
+        if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
+          return LastHostError(true);
       }
     }
     Forget(fromName);

@@ -1,8 +1,9 @@
 // A directory found once and kept open for a run of work in it: its entries read in one listing,
 // and files opened, made, renamed and deleted in it by the spellings the listing found, without the
 // path being walked again. A folder that is a link, or is reached through one, is only read: every
-// service that would write in it answers 5 (access denied). The listing follows the folder's own changes; a change by another program
-// meanwhile shows as the failure of the step it meets, never as a file of that program's replaced.
+// service that would write in it answers 5 (access denied). The listing follows the folder's own changes; a
+// change by another program meanwhile shows as the failure of the step it meets, never as a file of that
+// program's replaced.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -94,7 +95,7 @@ class Folder {
   Byte drive_ = 0;
   bool linked_ = false;  // a link, or reached through one: nothing is written in it
   std::string hostPath_;
-  std::string realPath_;  // the folder with every link resolved, once a link inside needs it
+  std::string realPath_;          // the folder with every link resolved, once a link inside needs it
   std::optional<bool> syncsAll_;  // one request puts all the file system holds on disk
   std::multimap<std::string, Spelling> entries_;  // by upper-case name
 };

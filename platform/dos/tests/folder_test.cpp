@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,12 +80,14 @@ TEST_F(FolderTest, DeletesOnlyTheVeryFileItOpened) {
     void (*change)(const fs::path& file);
   };
   const Case cases[] = {
-      {"replaced by a rename", [](const fs::path& file) {
+      {"replaced by a rename",
+       [](const fs::path& file) {
          WriteHostFile(file.string() + ".new", "NAMEb\r\n");
          fs::rename(file.string() + ".new", file);
        }},
       {"grown", [](const fs::path& file) { WriteHostFile(file, "NAMEa\r\nSSN 1\r\n"); }},
-      {"rewritten in place, same size", [](const fs::path& file) {
+      {"rewritten in place, same size",
+       [](const fs::path& file) {
          struct timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
          WriteHostFile(file, "NAMEb\r\n");
          utimensat(AT_FDCWD, file.c_str(), times, 0);
