@@ -30,8 +30,8 @@ void WriteTallyforgeMarker() {
 constexpr Byte kStoppedExitCode = 1;
 
 [[noreturn]] void StopLayout(const std::string& what) {
-  platform::DosExitWithMessage("TAXORBIT: " + what + "; the layout stopped and the main program was not started.",
-                               kStoppedExitCode);
+  platform::DosExitWithMessage(
+      "TAXORBIT: " + what + "; the layout stopped and the main program was not started.", kStoppedExitCode);
 }
 
 // The shipped main program takes the launcher's place in one step, a rename over it, so that the
@@ -59,9 +59,10 @@ void DeleteOrStop(const char* name, const char* shown) {
 void LayOutProgramFiles() {
   // Commands run at every step but the marker's: without a command processor nothing is changed.
   if (!platform::CommandProcessorFound()) {
-    platform::DosExitWithMessage("TAXORBIT: the command processor COMMAND.COM cannot be found (see COMSPEC and "
-                                 "PATH); nothing was changed and the main program was not started.",
-                                 kStoppedExitCode);
+    platform::DosExitWithMessage(
+        "TAXORBIT: the command processor COMMAND.COM cannot be found (see COMSPEC and "
+        "PATH); nothing was changed and the main program was not started.",
+        kStoppedExitCode);
   }
   // The attribute command runs before the deletion of its file, since DOS does not delete a
   // read-only file.

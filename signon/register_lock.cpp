@@ -77,7 +77,8 @@ LockHolder NewHolder() {
   holder.process = platform::ThisProcess();
   holder.since = Now();
   char take[24];
-  std::snprintf(take, sizeof take, "%08x%08x", static_cast<unsigned>(Random()()), static_cast<unsigned>(Random()()));
+  std::snprintf(take, sizeof take, "%08x%08x", static_cast<unsigned>(Random()()),
+                static_cast<unsigned>(Random()()));
   holder.take = take;
   return holder;
 }
@@ -93,7 +94,8 @@ std::string Field(std::string_view text) {
 Status ReadLockText(std::string& text) {
   text.clear();
   dos::Handle handle = 0;
-  if (const Status status = dos::Open(kRegisterLockPath, dos::kAccessRead | dos::kDenyNone, handle); status != 0)
+  if (const Status status = dos::Open(kRegisterLockPath, dos::kAccessRead | dos::kDenyNone, handle);
+      status != 0)
     return status;
   char bytes[kLongestHolderText + 1];
   std::size_t done = 0;
@@ -152,7 +154,8 @@ bool TakeOverStale(const std::string& stale) {
   std::uint32_t hash = 2166136261u;
   for (unsigned char c : stale) hash = (hash ^ c) * 16777619u;
   char guard[24];
-  std::snprintf(guard, sizeof guard, ".\\SYS\\TAKE%04X.LOK", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF));
+  std::snprintf(guard, sizeof guard, ".\\SYS\\TAKE%04X.LOK",
+                static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF));
   dos::Handle handle = 0;
   if (dos::CreateNew(guard, 0, handle) != 0) return false;
   dos::Close(handle);

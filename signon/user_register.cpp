@@ -130,7 +130,8 @@ void PlaceRecord() {
   DWord count = 0;
   if (!RecordCount(count)) return;
   UserRecord stored;
-  if (RecordNumber >= 1 && RecordNumber <= count && ReadOneRecord(RecordNumber, stored) && SameId(stored)) return;
+  if (RecordNumber >= 1 && RecordNumber <= count && ReadOneRecord(RecordNumber, stored) && SameId(stored))
+    return;
   if (RecordNumber == count + 1) return;
   if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
   if (!SearchRecords(count)) RecordNumber = count + 1;

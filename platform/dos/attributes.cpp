@@ -107,7 +107,8 @@ std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnl
   if (record) {
     unsigned attribute = Little(value, record->attributeAt, 4);
     attribute = readOnly ? attribute | kReadOnly : attribute & ~unsigned{kReadOnly};
-    for (std::size_t i = 0; i < 4; ++i) changed[record->attributeAt + i] = static_cast<char>(attribute >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+      changed[record->attributeAt + i] = static_cast<char>(attribute >> (8 * i));
   }
   // The read-only bit is bit 0 of the text's last digit: setting or clearing it keeps the length.
   if (text) {
@@ -133,11 +134,13 @@ bool ReadOnlyDescriptor(int descriptor, const struct stat& info) {
 Status SetKeptReadOnly(const std::string& hostPath, bool readOnly) {
   // The entry's own record, never a link's target's.
   char bytes[kLongestKept];
-  const std::optional<std::string> value = Kept(lgetxattr(hostPath.c_str(), kKeptName, bytes, sizeof bytes), bytes);
+  const std::optional<std::string> value =
+      Kept(lgetxattr(hostPath.c_str(), kKeptName, bytes, sizeof bytes), bytes);
   if (!value) return kOk;  // nothing kept (or no extended attributes here): the mode says it all
   const std::optional<std::string> changed = WithKeptReadOnly(*value, readOnly);
   if (!changed || *changed == *value) return kOk;
-  if (lsetxattr(hostPath.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0) return kOk;
+  if (lsetxattr(hostPath.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0)
+    return kOk;
   return errno == ENODATA ? Status{kOk} : DosErrorFromHost(errno, true);
 }
 
@@ -154,7 +157,8 @@ Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const
   }
   if (!hostName.empty() && hostName.front() == '.') attributes |= kHidden;
   if (value) {
-    if (const std::optional<Byte> bits = KeptAttributes(*value)) attributes |= static_cast<Byte>(*bits & (kHidden | kSystem));
+    if (const std::optional<Byte> bits = KeptAttributes(*value))
+      attributes |= static_cast<Byte>(*bits & (kHidden | kSystem));
   }
   return attributes;
 }

@@ -29,7 +29,8 @@ std::string OwnFolder() {
   if (length <= 0) return "";
   std::string own(path, static_cast<std::size_t>(length));
   constexpr std::string_view kCopy = "/memfd:";
-  if (own.compare(0, kCopy.size(), kCopy) == 0) own = own.substr(kCopy.size(), own.rfind(" (deleted)") - kCopy.size());
+  if (own.compare(0, kCopy.size(), kCopy) == 0)
+    own = own.substr(kCopy.size(), own.rfind(" (deleted)") - kCopy.size());
   return own.substr(0, own.rfind('/') + 1);
 }
 

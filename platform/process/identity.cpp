@@ -61,7 +61,8 @@ ProcessIdentity ThisProcess() {
 
 ProcessState StateOf(const ProcessIdentity& process) {
   const ProcessIdentity self = ThisProcess();
-  if (self.machine.empty() || process.machine != self.machine || self.boot.empty()) return ProcessState::Unknown;
+  if (self.machine.empty() || process.machine != self.machine || self.boot.empty())
+    return ProcessState::Unknown;
   if (process.boot != self.boot) return ProcessState::Gone;
   if (process.process <= 0 || process.process > INT_MAX) return ProcessState::Unknown;
   if (kill(static_cast<pid_t>(process.process), 0) != 0 && errno == ESRCH) return ProcessState::Gone;

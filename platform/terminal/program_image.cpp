@@ -39,7 +39,8 @@ void Load(std::string& path, int& descriptor) {
   // What the file itself would refuse, the copy must refuse too: no run permission, a file system
   // that runs nothing.
   struct statvfs system {};
-  if (access(path.c_str(), X_OK) != 0 || statvfs(path.c_str(), &system) != 0 || (system.f_flag & ST_NOEXEC) != 0)
+  if (access(path.c_str(), X_OK) != 0 || statvfs(path.c_str(), &system) != 0 ||
+      (system.f_flag & ST_NOEXEC) != 0)
     return;
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return;

@@ -55,8 +55,8 @@ class TerminalConsole final : public console::Backend {
     std::string path = hostPath;
     int image = -1;
     program_image::Load(path, image);
-    const int error = chain::Replace(tty::OnTerminal(), path.c_str(), argv.data(), envp.data(),
-                                     HandOverDescriptor());
+    const int error =
+        chain::Replace(tty::OnTerminal(), path.c_str(), argv.data(), envp.data(), HandOverDescriptor());
     if (image >= 0) close(image);
     ExecFailed();
     return error;

@@ -161,7 +161,8 @@ TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {
   headless::Outcome outcome = Launch({"JOE", "*"});
   EXPECT_EQ(outcome.end, End::Exited);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
+  EXPECT_EQ(site.Files(),
+            (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
   EXPECT_TRUE(ScreenUntouched());
 }
 
@@ -174,7 +175,8 @@ TEST_F(Launcher, TheSecondOfTwoAtOnceFindsTheMainProgramInPlaceAndStartsIt) {
   headless::Outcome outcome = Launch({"JOE", "*"});
   ASSERT_EQ(outcome.end, End::Started);
   EXPECT_EQ(Upper(std::filesystem::path(outcome.program).filename().string()), "TAXORBIT.EXE");
-  EXPECT_EQ(site.Files(), (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
+  EXPECT_EQ(site.Files(),
+            (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
 }
 
 // A step of the layout that cannot be made stops it with a message and exit code 1, and the site

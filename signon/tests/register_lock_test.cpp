@@ -138,16 +138,21 @@ TEST_F(RegisterLock, TheHolderLineNamesWhoTookItAndWhen) {
 TEST(HolderText, ReadBackAsWrittenAndNothingElseTakenForIt) {
   const LockHolder holder = Holder({"WS 1=x", "m/pid:[4]", "b", 12, 34});
   const std::string text = HolderText(holder);
-  EXPECT_EQ(text, "signon workstation=WS_1_x process=12 since=2024-12-23T12:34:56 machine=m/pid:[4] boot=b "
-                  "started=34 take=0123456789abcdef\r\n");
+  EXPECT_EQ(text,
+            "signon workstation=WS_1_x process=12 since=2024-12-23T12:34:56 machine=m/pid:[4] boot=b "
+            "started=34 take=0123456789abcdef\r\n");
   const std::optional<LockHolder> read = ReadHolderText(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->process.workstation, "WS_1_x");
   EXPECT_EQ(read->process.process, 12);
   EXPECT_EQ(read->process.started, 34u);
   EXPECT_EQ(read->since, "2024-12-23 12:34:56");
-  const std::string others[] = {"", "\r\n", text.substr(0, text.size() - 2), "signon workstation=WS1\r\n",
-                                "other " + text.substr(7), text.substr(0, text.size() - 2) + " more=1\r\n",
+  const std::string others[] = {"",
+                                "\r\n",
+                                text.substr(0, text.size() - 2),
+                                "signon workstation=WS1\r\n",
+                                "other " + text.substr(7),
+                                text.substr(0, text.size() - 2) + " more=1\r\n",
                                 "signon workstation=A process=x since=a machine= boot= started=1 take=t\r\n"};
   for (const std::string& other : others) {
     EXPECT_FALSE(ReadHolderText(other)) << other;

@@ -173,8 +173,9 @@ TEST_F(UserRegisterTest, NothingIsWrittenUnderALockThatIsNoLongerThisRuns) {
   UserId = "ANN     ";
   SetRecordId(WorkingRecord, UserId);
   SetRecordName(WorkingRecord, "ANN" + std::string(27, ' '));
-  const std::string other = "signon workstation=WS2 process=1 since=2024-12-23T12:34:56 machine=elsewhere "
-                            "boot=b started=1 take=1\r\n";
+  const std::string other =
+      "signon workstation=WS2 process=1 since=2024-12-23T12:34:56 machine=elsewhere "
+      "boot=b started=1 take=1\r\n";
   headless::Type(Keys({"x"}));
   headless::Outcome outcome = headless::Run([&] {
     ASSERT_TRUE(TakeRegisterLock());

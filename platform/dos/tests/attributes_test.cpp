@@ -24,7 +24,8 @@ std::string Record(const std::string& text, std::uint16_t version, const std::ve
   std::string bytes = text;
   bytes.push_back('\0');
   bytes.resize((bytes.size() + 1) / 2 * 2, '\0');
-  for (int twice = 0; twice < 2; ++twice) bytes += {static_cast<char>(version & 0xFF), static_cast<char>(version >> 8)};
+  for (int twice = 0; twice < 2; ++twice)
+    bytes += {static_cast<char>(version & 0xFF), static_cast<char>(version >> 8)};
   bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
   for (std::uint32_t word : words)
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(word >> (8 * i)));
@@ -33,8 +34,10 @@ std::string Record(const std::string& text, std::uint16_t version, const std::ve
 
 // As Samba 4.17 wrote it for a file set read-only through a share: version 5, valid flags for the
 // attributes and the create time, attributes 21h, the create time.
-const std::string kSamba417ReadOnly("\x00\x00\x05\x00\x05\x00\x00\x00\x11\x00\x00\x00\x21\x00\x00\x00"
-                                    "\x35\xaf\x2c\xff\x37\x93\xdd\x01", 24);
+const std::string kSamba417ReadOnly(
+    "\x00\x00\x05\x00\x05\x00\x00\x00\x11\x00\x00\x00\x21\x00\x00\x00"
+    "\x35\xaf\x2c\xff\x37\x93\xdd\x01",
+    24);
 
 struct Case {
   const char* what;
