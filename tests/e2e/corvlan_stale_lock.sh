@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A register lock left by a sign-on of this machine that was killed: eight sign-ons started at once
+# find it together, one of them takes it over, and all of them sign on; nothing of the take-over and
+# no lock is left. A lock of another workstation is never taken over.
+set -uo pipefail
+: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
+corvlan="$BLG_BUILD/signon/corvlan"
+[[ -x $corvlan ]] || { echo "no corvlan at $corvlan"; exit 1; }
+[[ -s /etc/machine-id && -r /proc/sys/kernel/random/boot_id ]] || { echo "this machine cannot name itself"; exit 77; }
+source "$BLG_SOURCE/tests/e2e/lib/register.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; ls -la "$work/SYS" 2>/dev/null; exit 1; }
+cd "$work"
+mkdir SYS tails
+export COMSPEC="$BLG_BUILD/tools/command/command.com" DONTCLRKEYBUF=1
+printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tails/$$"\n' "$work" > TAXORBIT.EXE
+chmod +x TAXORBIT.EXE
+for i in $(seq 8); do register_record "OLD0$i" "KNOWN USER 0$i" 0; done > SYS/UserID.Fil
+
+# The holder line a killed sign-on of this machine left: a process that has ended.
+sh -c 'exit 0' &
+ended=$!
+wait "$ended"
+machine="$(cat /etc/machine-id)/$(readlink /proc/self/ns/pid)"
+boot=$(cat /proc/sys/kernel/random/boot_id)
+printf 'signon workstation=%s process=%s since=2024-12-23T12:34:56 machine=%s boot=%s started=0 take=dead\r\n' \
+  "$(hostname)" "$ended" "$machine" "$boot" > SYS/USERLOCK.LOK
+
+pids=()
+for i in $(seq 8); do
+  printf 'old0%s\r' "$i" | timeout -k 5 30 "$corvlan" > /dev/null 2> "err.$i" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "a sign-on ended with $?: $(cat err.*)"; done
+[[ $(ls tails | wc -l) == 8 ]] || fail "$(ls tails | wc -l) of 8 sign-ons handed over"
+[[ $(ls SYS) == UserID.Fil ]] || fail "left in SYS: $(ls SYS)"
+
+# Another workstation's lock stays, and the wait gives up.
+printf 'signon workstation=WS9 process=1 since=2024-12-23T12:34:56 machine=elsewhere boot=b started=1 take=t\r\n' \
+  > SYS/USERLOCK.LOK
+cp SYS/USERLOCK.LOK other.lok
+printf 'old01\rx' | timeout -k 5 30 "$corvlan" > /dev/null 2> err.other
+rc=$?
+[[ $rc == 99 ]] || fail "with another workstation's lock the sign-on ended with $rc"
+cmp -s SYS/USERLOCK.LOK other.lok || fail "another workstation's lock was changed"
+echo "stale lock: taken over once by eight sign-ons at once, all signed on; another workstation's lock stays"
