@@ -1,5 +1,8 @@
 #include "toolbox/criterr/message_lines.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/error_texts.h"
 
@@ -15,9 +18,11 @@ constexpr std::size_t kAttributeHighByte = 5;
 constexpr std::size_t kDeviceName = 0x0A;
 constexpr std::size_t kDeviceNameLength = 8;
 
-std::string Fitted(std::string line) {
-  line.resize(kLineCells, ' ');
-  return line;
+// A line of the box exactly as wide as the box: blanks after it, or cut at the border.
+std::string Fitted(std::string_view line) {
+  std::string fitted(kLineCells, ' ');
+  line.copy(fitted.data(), std::min(line.size(), kLineCells));
+  return fitted;
 }
 
 bool CharacterDevice(const platform::CriticalErrorCall& call) {
@@ -55,7 +60,9 @@ std::string MessageLine1(const platform::CriticalErrorCall& call) {
 }
 
 std::string MessageLine2(const platform::CriticalErrorCall& call) {
-  return Fitted(std::string(" ") + AdviceTexts[ShownErrorCode(call)]);
+  std::string line = " ";
+  line += AdviceTexts[ShownErrorCode(call)];
+  return Fitted(line);
 }
 
 }  // namespace toolbox
