@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -164,6 +165,38 @@ TEST_F(Launcher, EndsWithExitCode0WhenTheMainProgramCannotStart) {
   EXPECT_EQ(site.Files(),
             (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
   EXPECT_TRUE(ScreenUntouched());
+}
+
+// The drive goes away just as the main program is started: the critical-error box, as for every DOS
+// service after the first; Retry meets it again, Abort ends with 0 and nothing is started.
+TEST_F(Launcher, ADriveNotReadyAtTheMainProgramsStartShowsTheCriticalErrorBox) {
+  const std::string kNotReady = "\xB3 Drive Not Ready Reading Drive C" + std::string(6, ' ') + "\xB3";
+  for (const char* keys : {"a", "ra"}) {
+    SCOPED_TRACE(keys);
+    ProductDirectory site;
+    Ship(site);
+    headless::Reset({3, {"JOE", "*"}, ENOTCONN});
+    headless::TypeWhenAsked(keys);
+    headless::Outcome outcome = headless::Run([] {
+      RunLauncher();
+      TerminateNormally();
+    });
+    EXPECT_EQ(outcome.end, End::Exited);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(headless::KeysLeft(), 0u);
+    EXPECT_EQ(site.Files(),
+              (Files{{"BLG.VER", kVersion}, {"CORVLAN.EXE", kSignOn}, {"TAXORBIT.EXE", kMainProgram}}));
+  }
+  // Without a key the box stays up, waiting.
+  ProductDirectory site;
+  Ship(site);
+  headless::Reset({3, {"JOE", "*"}, ENOTCONN});
+  headless::Outcome outcome = headless::Run([] {
+    RunLauncher();
+    TerminateNormally();
+  });
+  EXPECT_EQ(outcome.end, End::InputExhausted);
+  EXPECT_EQ(headless::RowText(10).substr(20, 40), kNotReady);
 }
 
 // Several workstations start the launcher at once: the one that comes second finds BLG.EXE gone and

@@ -53,6 +53,7 @@ class HeadlessConsole final : public console::Backend {
   void Suspend() override {}
   void Resume() override {}
   int Replace(const std::string& hostPath, const std::string&, const std::vector<std::string>& arguments) override {
+    if (startError != 0) return startError;
     if (access(hostPath.c_str(), X_OK) != 0) return errno;
     End(Outcome{Outcome::End::Started, 0, hostPath, arguments});
   }
@@ -64,6 +65,7 @@ class HeadlessConsole final : public console::Backend {
   std::deque<ScriptedKey> keys;
   int bells = 0;
   Word ticks = 0;
+  int startError = 0;
 };
 
 HeadlessConsole headlessConsole;
@@ -76,6 +78,7 @@ void Reset(const Options& options) {
   headlessConsole.keys.clear();
   headlessConsole.bells = 0;
   headlessConsole.ticks = 0;
+  headlessConsole.startError = options.startError;
   adapter::Reset(options.videoMode);
   console::SetHangUpHandler(nullptr);
   StartProgramOn(headlessConsole, options.arguments);

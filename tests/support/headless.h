@@ -26,6 +26,7 @@ inline constexpr KeyPress kCtrlRightBracket{0x1B1D, true};  // 29
 struct Options {
   Byte videoMode = 3;
   std::vector<std::string> arguments;  // the command tail is built from these as for a real start
+  int startError = 0;  // a host error every program start meets, as from a file server gone away
 };
 
 struct Outcome {
