@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <random>
 #include <sstream>
@@ -314,9 +315,9 @@ int main(int argc, char** argv) {
   GenerateSmall(small, 2000);
   GenerateBig(big);
   std::printf("%d runs of each, turn about; medians of the times and of the run-by-run ratios\n", runs);
-  char size[16];
-  std::snprintf(size, sizeof size, "%.1f", Megabytes(small) / 2);
-  Compare("2000 client files of " + std::string(size) + " KB on tmpfs", small, root / "scratch", runs, false,
+  std::ostringstream size;
+  size << std::fixed << std::setprecision(1) << Megabytes(small) / 2;
+  Compare("2000 client files of " + size.str() + " KB on tmpfs", small, root / "scratch", runs, false,
           {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.3}});
   Compare("one file of " + std::to_string(static_cast<int>(Megabytes(big))) + " MB on tmpfs", big,
           root / "scratch", runs, false, {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.5}});
