@@ -5,9 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "import/byte_blocks.h"
+#include "platform/runtime/byte_blocks.h"
 
 namespace import {
+
+using platform::Bytes16;
+using platform::ByteMask;
+using platform::LoadBlock;
+using platform::Splat;
 
 namespace {
 

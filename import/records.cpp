@@ -4,11 +4,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "import/byte_blocks.h"
 #include "import/conversion.h"
 #include "platform/ascii.h"
+#include "platform/runtime/byte_blocks.h"
 
 namespace import {
+
+using platform::Bytes16;
+using platform::LoadBlock;
+using platform::StoreBlock;
+using platform::Splat;
 
 char LastZoom[5];
 

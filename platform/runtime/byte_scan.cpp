@@ -5,25 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/runtime/byte_blocks.h"
+
 namespace platform {
 
 namespace {
 
-// Sixteen bytes looked at together, in the compiler's vector extension.
-using Bytes16 = char __attribute__((vector_size(16)));
 static_assert(std::endian::native == std::endian::little, "the first CR of a block is its lowest byte");
-
-// One bit for each byte of a comparison's result, the first byte's lowest.
-unsigned ByteMask(Bytes16 matches) {
-  std::uint64_t halves[2];
-  std::memcpy(halves, &matches, sizeof halves);
-  // Each byte is 00 or FF: its lowest bits gathered into the top byte of the product.
-  constexpr std::uint64_t kGather = 0x0102040810204080;
-  constexpr std::uint64_t kLowBits = 0x0101010101010101;
-  const auto low = static_cast<unsigned>(((halves[0] & kLowBits) * kGather) >> 56);
-  const auto high = static_cast<unsigned>(((halves[1] & kLowBits) * kGather) >> 56);
-  return low | high << 8;
-}
 
 // Copies the chunk without its CRs; returns the length copied. A block of sixteen is copied whole,
 // then after each of its CRs the rest of the block once more, one place further back each time.
@@ -37,8 +25,7 @@ unsigned ByteMask(Bytes16 matches) {
 std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t size) {
   char* const start = out;
   const char* const end = in + size;
-  constexpr Bytes16 kCarriageReturns = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                        '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
+  constexpr Bytes16 kCarriageReturns = Splat('\r');
   // The block's bytes from `from` on, put at `to`.
   auto copyRest = [](char* to, const char* from) {
     Bytes16 rest;
@@ -70,8 +57,7 @@ std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t si
 // are looked at in place of a call per line; a block may reach past the bytes asked about, though
 // never past `limit`, the end of the buffer they lie in.
 const char* FindLineFeed(const char* from, std::size_t length, const char* limit) {
-  constexpr Bytes16 kLineFeeds = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                                  '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+  constexpr Bytes16 kLineFeeds = Splat('\n');
   const char* const end = from + length;
   for (const char* at = from; at < end; at += 16) {
     if (limit - at < 16) return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));

@@ -1,5 +1,5 @@
-// Sixteen bytes looked at together, in the compiler's vector extension: the scans and the mapping of
-// the conversion go a block at a time instead of a byte at a time.
+// Sixteen bytes looked at together, in the compiler's vector extension: scans and byte mappings go a
+// block at a time instead of a byte at a time.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace import {
+namespace platform {
 
 using Bytes16 = signed char __attribute__((vector_size(16)));
 
@@ -43,4 +43,4 @@ inline unsigned ByteMask(Bytes16 matches) {
 #endif
 }
 
-}  // namespace import
+}  // namespace platform
