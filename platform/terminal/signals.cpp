@@ -32,6 +32,16 @@ void Wake() {
   errno = saved;
 }
 
+// The signal's own action, at once: its default put back and the signal let through.
+void RaiseDefault(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
 void EndNow(int signal) {
   tty::Restore();
   ::signal(signal, SIG_DFL);
@@ -61,12 +71,7 @@ void Handle(int signal, void (*handler)(int), int flags) {
 void OnStop(int signal) {
   const int saved = errno;
   tty::Restore();
-  ::signal(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
+  RaiseDefault(signal);
   Handle(signal, OnStop, 0);
   pendingResume = 1;
   Wake();
@@ -143,12 +148,7 @@ int Ending() { return ending; }
 void DefaultAction(int signal) {
   FlushScreen();
   tty::Restore();
-  ::signal(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
+  RaiseDefault(signal);
   std::_Exit(128 + signal);
 }
 
