@@ -157,4 +157,12 @@ bool ClientText::Refill() {
   return done > 0;
 }
 
+void ConvertText(ClientText& text, Conversion& conversion) {
+  std::size_t length = 0;
+  while (const char* is = text.NextPiece(length)) {
+    if (!conversion.Piece(is, length)) break;
+  }
+  conversion.Finish();
+}
+
 }  // namespace import

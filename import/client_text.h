@@ -69,4 +69,8 @@ class ClientText {
   char cooked_[kPieceSize + kBlockSlack] = {};  // a piece that CRs, a zero byte or Ctrl+Z cut into
 };
 
+// Every piece of the text to the conversion, until the text ends or the conversion wants no more,
+// and the conversion finished.
+void ConvertText(ClientText& text, Conversion& conversion);
+
 }  // namespace import

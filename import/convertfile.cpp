@@ -85,11 +85,7 @@ void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   FileSink sink(out);
   ClientText text(in, pending.stamp.size);
   Conversion conversion(sink);
-  std::size_t length = 0;
-  while (const char* is = text.NextPiece(length)) {
-    if (!conversion.Piece(is, length)) break;
-  }
-  conversion.Finish();
+  ConvertText(text, conversion);
   sink.Flush();
   platform::dos::Close(in);
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {

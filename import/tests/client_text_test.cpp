@@ -78,11 +78,7 @@ std::string InPlace(const char* name, std::uint64_t size) {
   ClientText text(handle, size);
   StringSink sink;
   Conversion conversion(sink);
-  std::size_t length = 0;
-  while (const char* is = text.NextPiece(length)) {
-    if (!conversion.Piece(is, length)) break;
-  }
-  conversion.Finish();
+  ConvertText(text, conversion);
   sink.Flush();
   platform::dos::Close(handle);
   return sink.out;
