@@ -6,13 +6,7 @@ source "$(dirname "$0")/lib/site.sh"
 
 lay_out_site
 start_in_site ./CORVLAN.EXE /M
-wait_for_text "Enter User's ID"
-keys ann Enter
-wait_for_text "Do you want to add a new user (Y or N)?"
-keys y Enter
-wait_for_text "User's Name.."
-keys "Ann" Enter
-keys y Enter
+add_new_user ann Ann
 expect_tail "··ANN······/M·*"
 [ -f "$site/CORVLAN.EXE" ] || fail "the network version lost its sign-on program"
 keys x

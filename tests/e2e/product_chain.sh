@@ -9,14 +9,7 @@ mkdir "$site/JOE"  # a user's own directory holds the in-use marker
 
 # A new user signs on at a fresh site: the launcher lays the site out as the network version.
 start_in_site ./CORVLAN.EXE
-wait_for_text "Enter User's ID"
-keys joe Enter
-wait_for_text "Do you want to add a new user (Y or N)?"
-keys y Enter
-wait_for_text "User's Name.."
-keys "Joe Bloggs" Enter
-wait_for_text "Is this correct (Y or N)?"
-keys y Enter
+add_new_user joe "Joe Bloggs"
 expect_tail "··JOE······*"
 wait_for_text "User ID: JOE   /M: no   *: yes"
 # The screen carried over: the launcher drew nothing, and the sign-on program's title frame is still there

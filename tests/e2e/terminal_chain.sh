@@ -14,16 +14,11 @@ mkdir "$site/JOE"
 
 # sign_on_joe: the sign-on dialogue up to the hand-over (the in-use warning after the first time).
 sign_on_joe() {
-  wait_for_text "Enter User's ID"
-  keys joe Enter
   if [ "${1:-}" = new ]; then
-    wait_for_text "Do you want to add a new user (Y or N)?"
-    keys y Enter
-    wait_for_text "User's Name.."
-    keys "Joe Bloggs" Enter
-    wait_for_text "Is this correct (Y or N)?"
-    keys y Enter
+    add_new_user joe "Joe Bloggs"
   else
+    wait_for_text "Enter User's ID"
+    keys joe Enter
     wait_for_text "<ESC> to abort.  <ENTER> to Reset User."
     keys Enter
   fi

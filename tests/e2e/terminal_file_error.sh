@@ -45,13 +45,7 @@ lay_out_site
 rm "$site/BLG.VER"
 mkdir "$site/BLG.VER"
 run_wrapped chained "$site" ./CORVLAN.EXE
-wait_for_text "Enter User's ID"
-keys ann Enter
-wait_for_text "Do you want to add a new user (Y or N)?"
-keys y Enter
-wait_for_text "User's Name.."
-keys "Ann" Enter
-keys y Enter
+add_new_user ann Ann
 wait_for "[ -s $work/chained.status ]" 10 || fail "the chain did not end"
 report=$(screen | sed -n 2p)
 grep -qE '^File error [0-9]+ \(.*\) on BLG\.VER$' <<<"$report" || fail "chain: no file-error report below the shell's line: '$report'"

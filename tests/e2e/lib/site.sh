@@ -29,3 +29,16 @@ start_in_site() {
 
 # The stand-in main program's line for its command tail, blanks shown as middle dots.
 expect_tail() { wait_for_text "Command tail: [$1]"; }
+
+# add_new_user <id> <name>: at the sign-on program's ID prompt, a user the register does not hold yet,
+# added with the name given.
+add_new_user() {
+  wait_for_text "Enter User's ID"
+  keys "$1" Enter
+  wait_for_text "Do you want to add a new user (Y or N)?"
+  keys y Enter
+  wait_for_text "User's Name.."
+  keys "$2" Enter
+  wait_for_text "Is this correct (Y or N)?"
+  keys y Enter
+}
