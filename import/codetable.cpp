@@ -19,7 +19,10 @@ struct Slot {
   DWord key;
   DWord file;
 };
-constexpr std::size_t kSlots = 1024;
+// Eight times the most codes a file holds: a code is nearly always found in its first slot, and the
+// search for it takes no wrong turn.
+constexpr int kSlotBits = 12;
+constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 std::array<Slot, kSlots> codeIndex{};
 DWord currentFile = 0;
 
@@ -33,7 +36,7 @@ DWord Pack(const char* s) {
   return key & ((zeros & (0u - zeros)) - 1) >> 7;
 }
 
-std::size_t Home(DWord key) { return (key * 0x9E3779B1u) >> 22; }
+std::size_t Home(DWord key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
 
 }  // namespace
 

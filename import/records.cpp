@@ -29,17 +29,8 @@ constexpr DWord kEofCode = 'E' | 'O' << 8 | 'F' << 16 | ' ' << 24;
 // a value record and the 19 empty ones.
 constexpr std::size_t kMostPerPiece = 192;
 
-// Upper case, "<" read as "-" and ">" as a blank: in one pass what repeating strisrep with the two
-// pairs until neither finds anything leaves.
-constexpr std::array<char, 256> kLineCase = [] {
-  std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = platform::AsciiUpper(static_cast<char>(c));
-  table['<'] = '-';
-  table['>'] = ' ';
-  return table;
-}();
-
-// The same for sixteen bytes at once.
+// Sixteen bytes upper-cased, "<" read as "-" and ">" as a blank: in one pass what repeating strisrep
+// with the two pairs until neither finds anything leaves.
 Bytes16 MapBlock(Bytes16 b) {
   const Bytes16 lower = (b >= Splat('a')) & (b <= Splat('z'));
   b -= lower & Splat(0x20);
@@ -69,10 +60,9 @@ std::size_t MappedLength(const char* line, std::size_t n) {
 // The code of a line of n characters: its first four, mapped, as a word with the first in the
 // lowest byte and zeros past the line's end.
 DWord CodeOf(const char* line, std::size_t n) {
+  const Bytes16 mapped = MapBlock(LoadBlock(line));
   DWord code = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    code |= DWord{static_cast<Byte>(kLineCase[static_cast<Byte>(line[i])])} << (8 * i);
-  }
+  std::memcpy(&code, &mapped, sizeof code);
   return n >= 4 ? code : code & ((DWord{1} << (8 * n)) - 1);
 }
 
