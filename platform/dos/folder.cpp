@@ -148,8 +148,10 @@ std::vector<FolderEntry> Folder::Matching(std::string_view pattern) const {
   for (const auto& [name, spelling] : entries_) {
     if (MatchesPattern(pattern, spelling.hostName)) found.push_back({name, spelling.hostName, spelling.kind});
   }
-  std::stable_sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    return a.name != b.name ? a.name < b.name : a.hostName < b.hostName;
+  // Host names differ within a folder: the order is total.
+  std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int byName = a.name.compare(b.name);
+    return byName != 0 ? byName < 0 : a.hostName < b.hostName;
   });
   return found;
 }
