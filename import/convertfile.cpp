@@ -3,6 +3,7 @@
 // the source is deleted (import_run.cpp).
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "import/client_text.h"
 #include "import/console.h"
@@ -48,13 +49,14 @@ void ShowClient(const std::string& ifile) {
   // A longer host name is cut to fit, its last character shown as '~' to say so: the name stays
   // inside the box, where the next box wipes it.
   std::string dfile = ifile.substr(0, ifile.size() - 4);
-  if (dfile.size() > kNameRoom) dfile = dfile.substr(0, kNameRoom - 1) + "~";
+  if (dfile.size() > kNameRoom) dfile.replace(kNameRoom - 1, std::string::npos, "~");
   for (char& c : dfile) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+  dfile += ' ';
   scrnbox();
   movecursor(52, 13);
-  writeout(dfile + " ");
+  writeout(dfile);
 }
 
 }  // namespace
@@ -62,21 +64,21 @@ void ShowClient(const std::string& ifile) {
 void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // A directory cannot be opened as a file.
   if (find.kind == platform::dos::EntryKind::kDirectory) return;
-  const std::string ifile = find.name;
+  const std::string& ifile = find.name;
   if (ifile.size() < 4) return;
   // Only the name's own extension is replaced, whatever the name holds before it.
   std::string ofile = ifile;
   if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
-  const std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
+  std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
   // An output that cannot be written (a directory or a read-only file at its name) fails before
   // anything is read.
   if (run.data.CanWrite(ofile) != kOk) return;
 
-  Pending pending{find, {}, tfile, ofile, std::string(LastZoom, 4), {}, {}};
+  Pending pending{find, {}, std::move(tfile), std::move(ofile), std::string(LastZoom, 4), {}, {}};
   platform::dos::Handle in = 0;
   if (run.product.OpenForReading(find, in, pending.stamp) != kOk) return;
   platform::dos::Handle out = 0;
-  if (run.data.CreateNew(tfile, out) != kOk) {
+  if (run.data.CreateNew(pending.temporary, out) != kOk) {
     platform::dos::Close(in);
     return;
   }
@@ -91,7 +93,7 @@ void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
     // is compared with the code of the last one that reached a .TXP.
-    if (const auto temporary = run.data.Find(tfile)) run.data.Delete(*temporary);
+    if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
     std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
     return;
   }

@@ -52,7 +52,8 @@ void shownotes(const std::vector<std::string>& notes) {
 void scrnbox() {
   for (const BoxRow& line : kBox) {
     movecursor(14, line.row);
-    writeout(line.text + "\n");
+    writeout(line.text);
+    writeout("\n");
   }
 }
 

@@ -32,9 +32,22 @@ void ScrollWindow(int lines, Attribute fill, int top, int left, int bottom, int 
   for (int row = bottom - lines + 1; row <= bottom; ++row) BlankRow(page, row, left, right, fill);
 }
 
-// One character of teletype output at the cursor of `s`, on the page shown.
-void Teletype(adapter::State& s, Byte* page, Byte character, const Attribute* attribute) {
-  switch (character) {
+// Past the bottom row the screen scrolls up one row; the new bottom row takes the attribute of the
+// cell the cursor stood on.
+void ScrollIfBelow(adapter::State& s, const Byte* page) {
+  if (s.cursorRow < kScreenRows) return;
+  const Attribute fill = page[2 * ((kScreenRows - 1) * kScreenColumns + s.cursorColumn) + 1];
+  ScrollWindow(1, fill, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+  s.cursorRow = kScreenRows - 1;
+}
+
+// Every printable character is past the blank, where no control character is.
+bool IsControl(char c) {
+  return static_cast<Byte>(c) < ' ' && (c == '\a' || c == '\r' || c == '\n' || c == '\b');
+}
+
+void Control(adapter::State& s, const Byte* page, char control) {
+  switch (control) {
     case '\a':
       console::Bell();
       return;
@@ -44,27 +57,47 @@ void Teletype(adapter::State& s, Byte* page, Byte character, const Attribute* at
     case '\n':
       s.cursorColumn = 0;
       ++s.cursorRow;
-      break;
+      ScrollIfBelow(s, page);
+      return;
     case '\b':
       if (s.cursorColumn > 0) --s.cursorColumn;
       return;
-    default: {
-      if (s.cursorRow >= kScreenRows) s.cursorRow = kScreenRows - 1;
-      if (s.cursorColumn >= kScreenColumns) s.cursorColumn = kScreenColumns - 1;
-      Byte* cell = page + 2 * (s.cursorRow * kScreenColumns + s.cursorColumn);
-      cell[0] = character;
-      if (attribute != nullptr) cell[1] = *attribute;
-      if (++s.cursorColumn == kScreenColumns) {
-        s.cursorColumn = 0;
-        ++s.cursorRow;
-      }
+  }
+}
+
+// Characters without a control character among them, at the cursor of `s` on the page shown: as many
+// cells as fit on the cursor's row at a time, then on to the start of the next row.
+void PutCells(adapter::State& s, Byte* page, std::string_view run, const Attribute* attribute) {
+  while (!run.empty()) {
+    if (s.cursorRow >= kScreenRows) s.cursorRow = kScreenRows - 1;
+    if (s.cursorColumn >= kScreenColumns) s.cursorColumn = kScreenColumns - 1;
+    const std::size_t count = std::min<std::size_t>(run.size(), kScreenColumns - s.cursorColumn);
+    Byte* cell = page + 2 * (s.cursorRow * kScreenColumns + s.cursorColumn);
+    for (std::size_t i = 0; i < count; ++i) {
+      cell[2 * i] = static_cast<Byte>(run[i]);
+      if (attribute != nullptr) cell[2 * i + 1] = *attribute;
+    }
+    run.remove_prefix(count);
+    s.cursorColumn = static_cast<Byte>(s.cursorColumn + count);
+    if (s.cursorColumn == kScreenColumns) {
+      s.cursorColumn = 0;
+      ++s.cursorRow;
+      ScrollIfBelow(s, page);
     }
   }
-  if (s.cursorRow >= kScreenRows) {
-    // The new bottom row takes the attribute of the cell the cursor stood on.
-    const Attribute fill = page[2 * ((kScreenRows - 1) * kScreenColumns + s.cursorColumn) + 1];
-    ScrollWindow(1, fill, 0, 0, kScreenRows - 1, kScreenColumns - 1);
-    s.cursorRow = kScreenRows - 1;
+}
+
+// Teletype output at the cursor, on the page shown.
+void Teletype(std::string_view text, const Attribute* attribute) {
+  adapter::State& s = adapter::Current();
+  Byte* const page = ShownPage();
+  while (!text.empty()) {
+    std::size_t run = 0;
+    while (run < text.size() && !IsControl(text[run])) ++run;
+    PutCells(s, page, text.substr(0, run), attribute);
+    if (run == text.size()) return;
+    Control(s, page, text[run]);
+    text.remove_prefix(run + 1);
   }
 }
 
@@ -93,16 +126,8 @@ void BiosScrollUp(Byte lines, Attribute fill, Byte top, Byte left, Byte bottom, 
 
 void FlushScreen() { console::Current().Show(adapter::Shown()); }
 
-void ConsoleWrite(std::string_view text) {
-  adapter::State& s = adapter::Current();
-  Byte* const page = ShownPage();
-  for (char c : text) Teletype(s, page, static_cast<Byte>(c), nullptr);
-}
+void ConsoleWrite(std::string_view text) { Teletype(text, nullptr); }
 
-void ConsoleWrite(std::string_view text, Attribute attribute) {
-  adapter::State& s = adapter::Current();
-  Byte* const page = ShownPage();
-  for (char c : text) Teletype(s, page, static_cast<Byte>(c), &attribute);
-}
+void ConsoleWrite(std::string_view text, Attribute attribute) { Teletype(text, &attribute); }
 
 }  // namespace platform

@@ -76,6 +76,18 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
+// The entry of a listing a DOS name names: of several spellings the first in byte order, the one
+// DOS sees; end() when there is none.
+template <class Entries>
+auto SpellingOf(Entries& entries, std::string_view dosName) {
+  const auto [first, last] = entries.equal_range(UpperName(dosName));
+  auto seen = entries.end();
+  for (auto at = first; at != last; ++at) {
+    if (seen == entries.end() || at->second.hostName < seen->second.hostName) seen = at;
+  }
+  return seen;
+}
+
 }  // namespace
 
 Folder::~Folder() {
@@ -114,16 +126,11 @@ Status Folder::Open(std::string_view dosPath) {
           fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         kind = KindOf(info);
       }
-      Note(found->d_name, kind);
+      entries_.emplace(UpperName(found->d_name), Spelling{found->d_name, kind});
       errno = 0;
     }
     return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
   });
-}
-
-void Folder::Note(std::string hostName, EntryKind kind) {
-  std::string name = UpperName(hostName);
-  entries_.emplace(std::move(name), Spelling{std::move(hostName), kind});
 }
 
 void Folder::Forget(const std::string& hostName) {
@@ -141,25 +148,18 @@ std::vector<FolderEntry> Folder::Matching(std::string_view pattern) const {
   for (const auto& [name, spelling] : entries_) {
     if (MatchesPattern(pattern, spelling.hostName)) found.push_back({name, spelling.hostName, spelling.kind});
   }
-  std::stable_sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    return a.name != b.name ? a.name < b.name : a.hostName < b.hostName;
+  // Host names differ within a folder: the order is total.
+  std::sort(found.begin(), found.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int byName = a.name.compare(b.name);
+    return byName != 0 ? byName < 0 : a.hostName < b.hostName;
   });
   return found;
 }
 
-const Folder::Spelling* Folder::SpellingOf(std::string_view dosName) const {
-  const auto [first, last] = entries_.equal_range(UpperName(dosName));
-  const Spelling* seen = nullptr;
-  for (auto at = first; at != last; ++at) {
-    if (seen == nullptr || at->second.hostName < seen->hostName) seen = &at->second;
-  }
-  return seen;
-}
-
 std::optional<FolderEntry> Folder::Find(std::string_view dosName) const {
-  const Spelling* spelling = SpellingOf(dosName);
-  if (spelling == nullptr) return std::nullopt;
-  return FolderEntry{UpperName(dosName), spelling->hostName, spelling->kind};
+  const auto there = SpellingOf(entries_, dosName);
+  if (there == entries_.end()) return std::nullopt;
+  return FolderEntry{there->first, there->second.hostName, there->second.kind};
 }
 
 // The host path a link in the folder leads to, when that lies inside the folder.
@@ -242,55 +242,55 @@ Status Folder::Delete(const FolderEntry& entry) {
 
 Status Folder::CanWrite(std::string_view dosName) const {
   if (linked_) return kAccessDenied;
-  const Spelling* there = SpellingOf(dosName);
-  if (there == nullptr) return kOk;
-  if (there->kind == EntryKind::kDirectory) return kAccessDenied;
-  return RefuseToReplace(descriptor_, there->hostName);
+  const auto there = SpellingOf(entries_, dosName);
+  if (there == entries_.end()) return kOk;
+  if (there->second.kind == EntryKind::kDirectory) return kAccessDenied;
+  return RefuseToReplace(descriptor_, there->second.hostName);
 }
 
 Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
   if (linked_) return kAccessDenied;
-  if (SpellingOf(dosName) != nullptr) return kFileExists;
   const std::string hostName = UpperName(dosName);
+  if (entries_.contains(hostName)) return kFileExists;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     const int descriptor = openat(descriptor_, hostName.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
-    Note(hostName, EntryKind::kFile);
+    entries_.emplace(hostName, Spelling{hostName, EntryKind::kFile});
     return RegisterHandle(descriptor, drive_, false, true, handle);
   });
 }
 
 Status Folder::Replace(std::string_view from, std::string_view to) {
   if (linked_) return kAccessDenied;
-  const Spelling* source = SpellingOf(from);
-  if (source == nullptr) return kFileNotFound;
-  const std::string fromName = source->hostName;
+  const auto source = SpellingOf(entries_, from);
+  if (source == entries_.end()) return kFileNotFound;
+  const std::string& fromName = source->second.hostName;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    std::string toName;
-    if (const Spelling* target = SpellingOf(to); target != nullptr) {
-      toName = target->hostName;
-      if (target->kind == EntryKind::kDirectory) return kAccessDenied;
+    if (const auto target = SpellingOf(entries_, to); target != entries_.end()) {
+      const std::string& toName = target->second.hostName;
+      if (target->second.kind == EntryKind::kDirectory) return kAccessDenied;
       if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
       if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
         return LastHostError(true);
-    } else {
-      toName = UpperName(to);
-      if (renameat2(descriptor_, fromName.c_str(), descriptor_, toName.c_str(), RENAME_NOREPLACE) != 0) {
-        // EEXIST: made meanwhile by another program, looked at like one listed. EINVAL: a file
-        // system without the flag, where only the listing keeps `to` safe.
-        if (errno == EEXIST) {
-          if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
-        } else if (errno != EINVAL) {
-          return LastHostError(true);
-        }
-        if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
-          return LastHostError(true);
-      }
+      target->second.kind = EntryKind::kFile;
+      if (target != source) entries_.erase(source);
+      return kOk;
     }
-    Forget(fromName);
-    Forget(toName);
-    Note(toName, EntryKind::kFile);
+    const std::string toName = UpperName(to);
+    if (renameat2(descriptor_, fromName.c_str(), descriptor_, toName.c_str(), RENAME_NOREPLACE) != 0) {
+      // EEXIST: made meanwhile by another program, looked at like one listed. EINVAL: a file
+      // system without the flag, where only the listing keeps `to` safe.
+      if (errno == EEXIST) {
+        if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
+      } else if (errno != EINVAL) {
+        return LastHostError(true);
+      }
+      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
+        return LastHostError(true);
+    }
+    entries_.erase(source);
+    entries_.emplace(toName, Spelling{toName, EntryKind::kFile});
     return kOk;
   });
 }

@@ -6,10 +6,10 @@
 // program's replaced.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -85,8 +85,6 @@ class Folder {
     std::string hostName;
     EntryKind kind;
   };
-  const Spelling* SpellingOf(std::string_view dosName) const;
-  void Note(std::string hostName, EntryKind kind);
   void Forget(const std::string& hostName);
   Status ResolveLink(const std::string& hostName, std::string& target);
   bool SyncsWhole();
@@ -97,7 +95,7 @@ class Folder {
   std::string hostPath_;
   std::string realPath_;          // the folder with every link resolved, once a link inside needs it
   std::optional<bool> syncsAll_;  // one request puts all the file system holds on disk
-  std::multimap<std::string, Spelling> entries_;  // by upper-case name
+  std::unordered_multimap<std::string, Spelling> entries_;  // by upper-case name
 };
 
 }  // namespace platform::dos

@@ -143,7 +143,10 @@ TEST_F(FolderTest, ReplacesTheSpellingThatIsThereOrMakesTheNameWithoutReplacing)
   MakeFile("SITE/T1.$$$", "new one");
   MakeFile("SITE/T2.$$$", "new two");
   MakeFile("SITE/T3.$$$", "new three");
+  MakeFile("SITE/T4.$$$", "new four");
   MakeFile("SITE/client.txp", "old one");
+  MakeFile("SITE/OLD.DAT", "old four");
+  fs::create_symlink("OLD.DAT", dir_ / "SITE/LINK.TXP");
   MakeFile("SITE/LOCKED.TXP", "locked");
   MakeDir("SITE/DIR.TXP");
   fs::permissions(dir_ / "SITE/LOCKED.TXP", fs::perms::owner_read);
@@ -158,6 +161,14 @@ TEST_F(FolderTest, ReplacesTheSpellingThatIsThereOrMakesTheNameWithoutReplacing)
   EXPECT_FALSE(Exists("SITE/CLIENT.TXP"));
   EXPECT_EQ(site_.Replace("T2.$$$", "NEW.TXP"), kOk);
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/NEW.TXP"), "new two");
+  EXPECT_EQ(site_.Replace("T4.$$$", "link.txp"), kOk);
+  EXPECT_EQ(ReadHostFile(dir_ / "SITE/OLD.DAT"), "old four") << "the link replaced, not written through";
+  // The listing follows: the temporary names are gone, the names taken are files.
+  EXPECT_FALSE(site_.Find("T1.$$$"));
+  EXPECT_FALSE(site_.Find("T4.$$$"));
+  EXPECT_EQ(Entry("CLIENT.TXP").hostName, "client.txp");
+  EXPECT_EQ(Entry("NEW.TXP").hostName, "NEW.TXP");
+  EXPECT_EQ(Entry("LINK.TXP").kind, EntryKind::kFile);
   EXPECT_EQ(site_.Replace("T3.$$$", "LOCKED.TXP"), kAccessDenied);
   EXPECT_EQ(site_.Replace("T3.$$$", "DIR.TXP"), kAccessDenied);
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/LOCKED.TXP"), "locked");

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
 #include "platform/console/console.h"
 #include "platform/display/video.h"
 #include "platform/keyboard/keyboard.h"
@@ -76,6 +81,56 @@ TEST_F(Headless, OutputPastTheLastRowScrolls) {
   EXPECT_EQ(headless::RowText(24).substr(0, 6), std::string(6, ' '));
   EXPECT_EQ(headless::RowText(0)[0], '\0') << "row 0 went off the top";
   EXPECT_EQ(headless::Cursor().row, 24);
+  BiosSetCursorPosition(24, 77);
+  ConsoleWrite("wrap", 0x1E);
+  EXPECT_EQ(headless::RowText(22).substr(0, 6), "bottom");
+  EXPECT_EQ(headless::RowText(23).substr(77), "wra");
+  EXPECT_EQ(headless::RowText(24).substr(0, 2), "p ");
+  EXPECT_EQ(headless::RowAttributes(24)[0], 0x1E);
+  EXPECT_EQ(headless::RowAttributes(24)[1], 0x07) << "the new row in the attribute of the cell at its start";
+  EXPECT_EQ(headless::Cursor().row, 24);
+  EXPECT_EQ(headless::Cursor().column, 1);
+}
+
+// A text written at once leaves the screen, the cursor and the bell as its characters written one
+// at a time do; each row of the page starts in an attribute of its own, so that the attributes
+// kept and those a scroll brings in show.
+TEST_F(Headless, ConsoleWriteOfATextIsItsCharactersOneByOne) {
+  struct Case {
+    Byte row;
+    Byte column;
+    std::string text;
+    bool withAttribute;
+  };
+  const Case cases[] = {
+      {3, 70, "a run past the end of the row and on", true},
+      {24, 75, "past the end of the screen", true},
+      {24, 75, "past the end of the screen", false},
+      {23, 10, std::string(250, 'x'), true},
+      {24, 78, "ab\bc\rd\ne\a\nf\n", true},
+      {30, 90, "from off the screen", false},
+      {10, 79, "\x01\x1b\xff\t", true},
+  };
+  using Screen = std::tuple<std::vector<Byte>, Byte, Byte, int>;
+  auto written = [](const Case& c, bool oneByOne) {
+    headless::Reset();
+    Byte* page = VideoMemory(kColourSegment);
+    for (int cell = 0; cell < kScreenCells; ++cell) {
+      page[2 * cell] = '.';
+      page[2 * cell + 1] = static_cast<Byte>(cell / kScreenColumns + 1);
+    }
+    BiosSetCursorPosition(c.row, c.column);
+    const std::size_t step = oneByOne ? 1 : c.text.size();
+    for (std::size_t at = 0; at < c.text.size(); at += step) {
+      const std::string_view part = std::string_view(c.text).substr(at, step);
+      c.withAttribute ? ConsoleWrite(part, 0x5E) : ConsoleWrite(part);
+    }
+    return Screen{std::vector<Byte>(page, page + 2 * kScreenCells), BiosCursor().row, BiosCursor().column,
+                  headless::Bells()};
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written(c, false), written(c, true)) << c.text;
+  }
 }
 
 TEST_F(Headless, ScrollUpBlanksOrMovesTheWindow) {
