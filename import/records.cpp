@@ -1,5 +1,6 @@
 // The conversion rules: the pieces of a client data file in, the bytes of its taxpayer file out.
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 namespace import {
 
+using platform::ByteMask;
 using platform::Bytes16;
 using platform::LoadBlock;
 using platform::StoreBlock;
@@ -52,9 +54,16 @@ std::size_t TrimmedLength(const char* s, std::size_t n) {
 // lines repeat a code and write nothing, so a line is mapped only where its code and its written
 // text come from.
 std::size_t MappedLength(const char* line, std::size_t n) {
-  // Of what the mapping changes only ">" becomes a character that is trimmed: a blank.
-  while (n > 0 && (Trimmed(line[n - 1]) || line[n - 1] == '>')) --n;
-  return n;
+  // Of what the mapping changes only ">" becomes a character that is trimmed: a blank. The line is
+  // looked at from its end sixteen bytes at a time, the block at its start read past its end.
+  while (n > 0) {
+    const std::size_t from = n >= sizeof(Bytes16) ? n - sizeof(Bytes16) : 0;
+    const Bytes16 block = LoadBlock(line + from);
+    const unsigned kept = ByteMask((block > Splat(' ')) & (block != Splat('>'))) & ((1u << (n - from)) - 1);
+    if (kept != 0) return from + static_cast<std::size_t>(32 - std::countl_zero(kept));
+    n = from;
+  }
+  return 0;
 }
 
 // The code of a line of n characters: its first four, mapped, as a word with the first in the
