@@ -61,26 +61,28 @@ void ShowClient(const std::string& ifile) {
 
 }  // namespace
 
-void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
+bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // A directory cannot be opened as a file.
-  if (find.kind == platform::dos::EntryKind::kDirectory) return;
+  if (find.kind == platform::dos::EntryKind::kDirectory) return true;
   const std::string& ifile = find.name;
-  if (ifile.size() < 4) return;
+  if (ifile.size() < 4) return true;
   // Only the name's own extension is replaced, whatever the name holds before it.
   std::string ofile = ifile;
-  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return;
+  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return true;
   std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
   // An output that cannot be written (a directory or a read-only file at its name) fails before
   // anything is read.
-  if (run.data.CanWrite(ofile) != kOk) return;
+  if (run.data.CanWrite(ofile) != kOk) return true;
 
-  Pending pending{find, {}, std::move(tfile), std::move(ofile), std::string(LastZoom, 4), {}, {}};
+  Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), std::string(LastZoom, 4), {}, {}};
   platform::dos::Handle in = 0;
-  if (run.product.OpenForReading(find, in, pending.stamp) != kOk) return;
+  if (const Status opened = run.product.OpenForReading(find, in, pending.stamp); opened != kOk) {
+    return opened != platform::dos::kTooManyOpenFiles;
+  }
   platform::dos::Handle out = 0;
-  if (run.data.CreateNew(pending.temporary, out) != kOk) {
+  if (const Status created = run.data.CreateNew(pending.temporary, out); created != kOk) {
     platform::dos::Close(in);
-    return;
+    return created != platform::dos::kTooManyOpenFiles;
   }
   ShowClient(ifile);
 
@@ -89,18 +91,20 @@ void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   Conversion conversion(sink);
   ConvertText(text, conversion);
   sink.Flush();
-  platform::dos::Close(in);
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
+    platform::dos::Close(in);
     // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
     // is compared with the code of the last one that reached a .TXP.
     if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
     std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
-    return;
+    return true;
   }
+  pending.in = in;
   pending.zoomAfter.assign(LastZoom, 4);
   pending.firstZoom = conversion.firstZoom();
   run.batchBytes += sink.written();
   run.batch.push_back(std::move(pending));
+  return true;
 }
 
 }  // namespace import

@@ -64,9 +64,11 @@ void ImportClients(ImportRun& run) {
   if (run.data.Open("DATA") != kOk) return;
   ClearTemporaries(run.data);
   while (!clients.empty()) {
-    ConvertFile(clients.front(), run);
-    clients.pop_front();
-    if (run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty()) continue;
+    // Out of descriptors, the client waits for the batch's sources to be closed; with none held,
+    // its open fails like any other and it is passed over.
+    const bool waits = !ConvertFile(clients.front(), run) && !run.batch.empty();
+    if (!waits) clients.pop_front();
+    if (!waits && run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty()) continue;
     FinishBatch(run);
     clients.insert(clients.begin(), run.again.begin(), run.again.end());
     run.again.clear();
@@ -108,6 +110,9 @@ void FinishBatch(ImportRun& run) {
       }
     }
   }
+  std::vector<platform::dos::Handle> sources;
+  for (const Pending& pending : run.batch) sources.push_back(pending.in);
+  platform::dos::CloseReadHandles(std::move(sources));
   run.batch.clear();
   run.batchBytes = 0;
 }

@@ -15,6 +15,9 @@ namespace import {
 struct Pending {
   platform::dos::FolderEntry source;
   platform::dos::FileStamp stamp;  // the source as it was opened
+  // The source, read to its end and left open until the batch is finished, when all of the batch's
+  // are closed together.
+  platform::dos::Handle in = 0;
   std::string temporary;
   std::string taxpayer;  // the .TXP name it is to take
   // LastZoom when the conversion started and when it ended, and the code of the file's first zoom
@@ -39,8 +42,9 @@ struct ImportRun {
 // sources deleted a batch at a time; case twins kept, all of them, with a note.
 void ImportClients(ImportRun& run);
 // One client file converted under its temporary name in DATA, added to the batch; nothing changes
-// when it cannot be read or its output cannot be written.
-void ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
+// when it cannot be read or its output cannot be written. False, with nothing done, when no file can
+// be opened until the batch's sources are closed.
+bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
 // The batch made durable and put in place in that order, then the sources deleted that are still
 // the very files converted.
 void FinishBatch(ImportRun& run);

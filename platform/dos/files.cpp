@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -203,6 +204,22 @@ Status Close(Handle handle) {
   const bool writing = file->writing;
   file->open = false;
   return close(handle) == 0 ? Status{kOk} : LastHostError(writing);
+}
+
+void CloseReadHandles(std::vector<Handle> handles) {
+  std::erase_if(handles, [](Handle handle) { return FileOf(handle) == nullptr; });
+  std::sort(handles.begin(), handles.end());
+  handles.erase(std::unique(handles.begin(), handles.end()), handles.end());
+  // A run of consecutive handles goes in one call; a host without it closes them one by one.
+  for (std::size_t first = 0; first < handles.size();) {
+    std::size_t last = first;
+    while (last + 1 < handles.size() && handles[last + 1] == handles[last] + 1) ++last;
+    for (std::size_t i = first; i <= last; ++i) openFiles[handles[i]].open = false;
+    if (close_range(handles[first], handles[last], 0) != 0) {
+      for (std::size_t i = first; i <= last; ++i) close(handles[i]);
+    }
+    first = last + 1;
+  }
 }
 
 Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {

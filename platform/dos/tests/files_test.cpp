@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
@@ -250,4 +253,28 @@ TEST(DosMemory, BlocksComeAndGoAndALimitMakesAllocationFail) {
   EXPECT_EQ(FreeMemory(second), kOk);
   EXPECT_EQ(FreeMemory(third), kOk);
   LimitMemory(SIZE_MAX);
+}
+
+TEST_F(DosFiles, ReadHandlesClosedTogetherAreAllClosedAndNoOtherDescriptor) {
+  WriteNew("A", "a");
+  std::vector<Handle> handles;
+  for (int i = 0; i < 5; ++i) {
+    Handle h = 0;
+    ASSERT_EQ(Open("A", kAccessRead | kDenyNone, h), kOk);
+    handles.push_back(h);
+  }
+  // A gap in the run, a handle given twice, and one closed before, whose descriptor the host has
+  // given to another opener since.
+  ASSERT_EQ(Close(handles[2]), kOk);
+  const int foreign = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(foreign, 0);
+  std::vector<Handle> together = {handles[4], handles[0], handles[1], handles[3], handles[0],
+                                  static_cast<Handle>(foreign), handles[2]};
+  CloseReadHandles(together);
+  char byte = 0;
+  std::size_t done = 0;
+  for (const Handle h : handles) EXPECT_EQ(Read(h, &byte, 1, done), kInvalidHandle) << h;
+  for (const Handle h : {handles[0], handles[1], handles[3], handles[4]}) EXPECT_EQ(fcntl(h, F_GETFD), -1) << h;
+  EXPECT_NE(fcntl(foreign, F_GETFD), -1);
+  ::close(foreign);
 }
