@@ -102,6 +102,10 @@ void FinishBatch(ImportRun& run) {
     }
   }
   std::memcpy(LastZoom, zoom.c_str(), sizeof LastZoom);
+  // Where an open file cannot be deleted, as on a DOS share, the sources are closed first.
+  std::vector<platform::dos::Handle> sources;
+  for (const Pending& pending : run.batch) sources.push_back(pending.in);
+  platform::dos::CloseReadHandles(std::move(sources));
 
   if (!placed.empty() && run.data.Commit() == kOk) {
     for (const Pending* pending : placed) {
@@ -110,9 +114,6 @@ void FinishBatch(ImportRun& run) {
       }
     }
   }
-  std::vector<platform::dos::Handle> sources;
-  for (const Pending& pending : run.batch) sources.push_back(pending.in);
-  platform::dos::CloseReadHandles(std::move(sources));
   run.batch.clear();
   run.batchBytes = 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/process/arguments.h"
 #include "platform/process/process.h"
 #include "platform/process/start_on.h"
+#include "platform/process/whole_program.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ void OpenStandardDescriptors() {
 
 void StartProgram(int argc, char** argv) {
   OpenStandardDescriptors();
+  ReadInWholeProgram();
   StartProgramOn(terminal::Start(), std::vector<std::string>(argv + 1, argv + argc));
 }
 
