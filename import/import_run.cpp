@@ -59,9 +59,9 @@ void ImportClients(ImportRun& run) {
   std::deque<FolderEntry> clients = ClientFiles(run);
   if (!run.product.Find("DATA")) {
     if (clients.empty()) return;
-    platform::dos::MakeDirectory("DATA");
+    run.product.MakeDirectory("DATA");
   }
-  if (run.data.Open("DATA") != kOk) return;
+  if (run.data.OpenIn(run.product, "DATA") != kOk) return;
   ClearTemporaries(run.data);
   while (!clients.empty()) {
     // Out of descriptors, the client waits for the batch's sources to be closed; with none held,

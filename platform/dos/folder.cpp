@@ -100,37 +100,51 @@ Status Folder::Open(std::string_view dosPath) {
     HostEntry entry;
     if (const Status status = ResolveEntry(dosPath, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kPathNotFound;
-    if (descriptor_ >= 0) close(descriptor_);
-    entries_.clear();
-    // A folder that is a link, or that a linked folder leads to, is read but never written in.
-    // (Not followed, a link gives ELOOP or, asked for a directory, ENOTDIR.)
-    descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    linked_ = entry.throughLink;
-    if (descriptor_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-      descriptor_ = open(entry.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      linked_ = true;
-    }
-    if (descriptor_ < 0) {
-      return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
-    }
-    hostPath_ = entry.path;
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
-    if (!dir) return LastHostError(false, kPathNotFound);
-    errno = 0;
-    while (const dirent* found = readdir(dir.get())) {
-      if (!VisibleHostName(found->d_name)) continue;
-      EntryKind kind = KindOf(found->d_type);
-      struct stat info {};
-      // A file system that does not tell the type in the listing is asked entry by entry.
-      if (found->d_type == DT_UNKNOWN &&
-          fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        kind = KindOf(info);
-      }
-      entries_.emplace(UpperName(found->d_name), Spelling{found->d_name, kind});
-      errno = 0;
-    }
-    return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
+    return OpenAndList(AT_FDCWD, entry.path, entry.path, entry.throughLink);
   });
+}
+
+Status Folder::OpenIn(const Folder& parent, std::string_view dosName) {
+  drive_ = parent.drive_;
+  return WithCriticalErrors(drive_, false, [&]() -> Status {
+    const auto there = SpellingOf(parent.entries_, dosName);
+    if (there == parent.entries_.end()) return kPathNotFound;
+    const std::string& hostName = there->second.hostName;
+    return OpenAndList(parent.descriptor_, hostName, parent.hostPath_ + "/" + hostName, parent.linked_);
+  });
+}
+
+// Opens the directory `name` (relative to `at`) and reads its entries.
+Status Folder::OpenAndList(int at, const std::string& name, const std::string& hostPath, bool throughLink) {
+  if (descriptor_ >= 0) close(descriptor_);
+  entries_.clear();
+  // A folder that is a link, or that a linked folder leads to, is read but never written in.
+  // (Not followed, a link gives ELOOP or, asked for a directory, ENOTDIR.)
+  descriptor_ = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  linked_ = throughLink;
+  if (descriptor_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
+    descriptor_ = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    linked_ = true;
+  }
+  if (descriptor_ < 0) {
+    return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
+  }
+  hostPath_ = hostPath;
+  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
+  if (!dir) return LastHostError(false, kPathNotFound);
+  errno = 0;
+  while (const dirent* found = readdir(dir.get())) {
+    if (!VisibleHostName(found->d_name)) continue;
+    EntryKind kind = KindOf(found->d_type);
+    struct stat info {};
+    // A file system that does not tell the type in the listing is asked entry by entry.
+    if (found->d_type == DT_UNKNOWN && fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      kind = KindOf(info);
+    }
+    entries_.emplace(UpperName(found->d_name), Spelling{found->d_name, kind});
+    errno = 0;
+  }
+  return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
 }
 
 void Folder::Forget(const std::string& hostName) {
@@ -236,6 +250,19 @@ Status Folder::Delete(const FolderEntry& entry) {
     if (S_ISDIR(info.st_mode) || ReadOnly(info)) return kAccessDenied;
     if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
     Forget(entry.hostName);
+    return kOk;
+  });
+}
+
+Status Folder::MakeDirectory(std::string_view dosName) {
+  if (linked_) return kAccessDenied;
+  const std::string hostName = UpperName(dosName);
+  if (entries_.contains(hostName)) return kAccessDenied;
+  return WithCriticalErrors(drive_, true, [&]() -> Status {
+    if (mkdirat(descriptor_, hostName.c_str(), 0777) != 0) {
+      return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
+    }
+    entries_.emplace(hostName, Spelling{hostName, EntryKind::kDirectory});
     return kOk;
   });
 }

@@ -44,6 +44,8 @@ class Folder {
 
   // Finds the directory a DOS path names and reads its entries.
   Status Open(std::string_view dosPath);
+  // Opens a directory of the parent's listing and reads its entries: no path is walked again.
+  Status OpenIn(const Folder& parent, std::string_view dosName);
   // The entries a DOS pattern matches, in name order: names that differ only in case are each an
   // entry of their own here.
   std::vector<FolderEntry> Matching(std::string_view pattern) const;
@@ -63,6 +65,9 @@ class Folder {
   // Deletes a file or a link of the listing (the link itself); 5 for a directory or a read-only file.
   Status Delete(const FolderEntry& entry);
 
+  // Makes a directory under the DOS name (upper case on the host); 5 (access denied) when the name
+  // is there in whatever case.
+  Status MakeDirectory(std::string_view dosName);
   // kOk when a file of the DOS name could be written: there is none, or one that is not read-only.
   Status CanWrite(std::string_view dosName) const;
   // Makes a new empty file under the DOS name (upper case on the host), open for writing; 80 (file
@@ -85,6 +90,7 @@ class Folder {
     std::string hostName;
     EntryKind kind;
   };
+  Status OpenAndList(int at, const std::string& name, const std::string& hostPath, bool throughLink);
   void Forget(const std::string& hostName);
   Status ResolveLink(const std::string& hostName, std::string& target);
   bool SyncsWhole();

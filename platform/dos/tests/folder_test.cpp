@@ -196,3 +196,30 @@ TEST_F(FolderTest, AFolderThatIsALinkIsReadButNotWrittenIn) {
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), "abc");
   EXPECT_FALSE(Exists("SITE/A.$$$"));
 }
+
+TEST_F(FolderTest, MakesAndOpensFoldersInItsListingAndNeverWritesThroughALinkedOne) {
+  MakeDir("SITE/data");
+  MakeDir("elsewhere");
+  fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "SITE/OUT");
+  OpenSite();
+  EXPECT_EQ(site_.MakeDirectory("DATA"), kAccessDenied);  // there in another case
+  ASSERT_EQ(site_.MakeDirectory("new"), kOk);
+  EXPECT_TRUE(fs::is_directory(dir_ / "SITE/NEW"));
+  EXPECT_EQ(Entry("NEW").kind, EntryKind::kDirectory);
+
+  Folder data;
+  ASSERT_EQ(data.OpenIn(site_, "DATA"), kOk);
+  Handle handle = 0;
+  ASSERT_EQ(data.CreateNew("a.$$$", handle), kOk);
+  EXPECT_EQ(data.CloseNew(handle), kOk);
+  EXPECT_TRUE(Exists("SITE/data/A.$$$"));
+  Folder made;
+  EXPECT_EQ(made.OpenIn(site_, "NEW"), kOk);
+  EXPECT_EQ(made.OpenIn(site_, "GONE"), kPathNotFound);
+
+  Folder out;
+  ASSERT_EQ(out.OpenIn(site_, "OUT"), kOk);
+  EXPECT_EQ(out.CreateNew("B.$$$", handle), kAccessDenied);
+  EXPECT_EQ(out.MakeDirectory("SUB"), kAccessDenied);
+  EXPECT_TRUE(fs::is_empty(dir_ / "elsewhere"));
+}
