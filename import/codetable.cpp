@@ -1,6 +1,5 @@
 // The table of field codes seen in the current file.
 #include <array>
-#include <cstring>
 
 #include "import/taxfeed.h"
 
@@ -26,21 +25,11 @@ constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
 std::array<Slot, kSlots> codeIndex{};
 DWord currentFile = 0;
 
-// The code's four bytes as a word, up to its first zero byte; the codes handed in hold five.
-DWord Pack(const char* s) {
-  DWord key = 0;
-  std::memcpy(&key, s, sizeof key);
-  // Every byte from the first zero on cleared: a borrow runs up from each zero byte.
-  const DWord zeros = (key - 0x01010101u) & ~key & 0x80808080u;
-  if (zeros == 0) return key;
-  return key & ((zeros & (0u - zeros)) - 1) >> 7;
-}
-
 std::size_t Home(DWord key) { return (key * 0x9E3779B1u) >> (32 - kSlotBits); }
 
 }  // namespace
 
-int isvalid(short* lno, const char* s) {
+int isvalid(short* lno, DWord key) {
   short maxcount = *lno;
   if (maxcount >= kMaxCodes) return 0;
   // A count of 0 starts a new file: the codes of the last one no longer count.
@@ -48,7 +37,6 @@ int isvalid(short* lno, const char* s) {
     codeIndex.fill({});
     currentFile = 1;
   }
-  const DWord key = Pack(s);
   std::size_t slot = Home(key);
   for (; codeIndex[slot].file == currentFile; slot = (slot + 1) % kSlots) {
     if (codeIndex[slot].key == key) return 0;

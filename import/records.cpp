@@ -137,11 +137,11 @@ bool Conversion::Piece(const char* is, std::size_t length) {
     at = Put(at, kEndMarker);
     more = false;
   } else {
-    char ts[5];
     const auto word = static_cast<DWord>(code);
-    std::memcpy(ts, &word, sizeof word);
-    ts[4] = '\0';
     if (n >= 4 && lno_ > 9 && is[3] >= '0' && is[3] <= '9') {
+      char ts[5];
+      std::memcpy(ts, &word, sizeof word);
+      ts[4] = '\0';
       if (!zoomed_) {
         zoomed_ = true;
         std::memcpy(firstZoom_, ts, sizeof firstZoom_);
@@ -158,7 +158,7 @@ bool Conversion::Piece(const char* is, std::size_t length) {
       zoomLength_ = zoom.size();
       at = PutRecord(at, "ZOOM=", zoom, true);
       awaitingValue_ = true;
-    } else if (isvalid(&lno_, ts) == 1) {
+    } else if (isvalid(&lno_, word) == 1) {
       // The first three codes are written whole, the code included.
       at = PutRecord(at, "", lno_ <= 3 ? std::string_view(is, n) : FromColumn(is, n, 5), true);
       if (lno_ == 25) {

@@ -28,9 +28,9 @@ void scrnbox();
 // What did not go as it should, below the box, for a few seconds.
 void shownotes(const std::vector<std::string>& notes);
 
-// First-occurrence test of a field code (up to 4 characters and a zero byte, in 5 bytes): 1 with the
-// code recorded and the count raised, else 0.
-int isvalid(short* lno, const char* s);
+// First-occurrence test of a field code (up to 4 characters packed in a word, the first in the lowest
+// byte, zeros after the last): 1 with the code recorded and the count raised, else 0.
+int isvalid(short* lno, DWord key);
 // Upper-cases `s`, then overwrites the first `s1` in it with the characters of `s2` (as long as `s1`).
 bool strisrep(char* s, const char* s1, const char* s2);
 // Cuts every trailing character whose code, as a signed byte, is 32 or less.
