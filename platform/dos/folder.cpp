@@ -316,8 +316,11 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
       if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
         return LastHostError(true);
     }
-    entries_.erase(source);
-    entries_.emplace(toName, Spelling{toName, EntryKind::kFile});
+    // The entry goes over to its new name as it is, with nothing made anew.
+    auto entry = entries_.extract(source);
+    entry.key() = toName;
+    entry.mapped() = Spelling{toName, EntryKind::kFile};
+    entries_.insert(std::move(entry));
     return kOk;
   });
 }
