@@ -260,7 +260,13 @@ Status Folder::MakeDirectory(std::string_view dosName) {
   if (entries_.contains(hostName)) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     if (mkdirat(descriptor_, hostName.c_str(), 0777) != 0) {
-      return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
+      if (errno != EEXIST) return LastHostError(true, kPathNotFound);
+      // Made meanwhile by another program: listed as it is, for the work that follows to find.
+      struct stat info {};
+      if (fstatat(descriptor_, hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        entries_.emplace(hostName, Spelling{hostName, KindOf(info)});
+      }
+      return kAccessDenied;
     }
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kDirectory});
     return kOk;

@@ -216,6 +216,10 @@ TEST_F(FolderTest, MakesAndOpensFoldersInItsListingAndNeverWritesThroughALinkedO
   Folder made;
   EXPECT_EQ(made.OpenIn(site_, "NEW"), kOk);
   EXPECT_EQ(made.OpenIn(site_, "GONE"), kPathNotFound);
+  // Made by another program after the listing: refused, and then found.
+  MakeDir("SITE/LATE");
+  EXPECT_EQ(site_.MakeDirectory("late"), kAccessDenied);
+  EXPECT_EQ(made.OpenIn(site_, "LATE"), kOk);
 
   Folder out;
   ASSERT_EQ(out.OpenIn(site_, "OUT"), kOk);
