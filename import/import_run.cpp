@@ -68,7 +68,8 @@ void ImportClients(ImportRun& run) {
     // its open fails like any other and it is passed over.
     const bool waits = !ConvertFile(clients.front(), run) && !run.batch.empty();
     if (!waits) clients.pop_front();
-    if (!waits && run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty()) continue;
+    if (!waits && run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty())
+      continue;
     FinishBatch(run);
     clients.insert(clients.begin(), run.again.begin(), run.again.end());
     run.again.clear();

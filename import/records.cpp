@@ -1,7 +1,7 @@
 // The conversion rules: the pieces of a client data file in, the bytes of its taxpayer file out.
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -14,8 +14,8 @@ namespace import {
 using platform::ByteMask;
 using platform::Bytes16;
 using platform::LoadBlock;
-using platform::StoreBlock;
 using platform::Splat;
+using platform::StoreBlock;
 
 char LastZoom[5];
 

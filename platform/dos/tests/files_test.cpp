@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,13 +268,14 @@ TEST_F(DosFiles, ReadHandlesClosedTogetherAreAllClosedAndNoOtherDescriptor) {
   ASSERT_EQ(Close(handles[2]), kOk);
   const int foreign = ::open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(foreign, 0);
-  std::vector<Handle> together = {handles[4], handles[0], handles[1], handles[3], handles[0],
-                                  static_cast<Handle>(foreign), handles[2]};
+  std::vector<Handle> together = {
+      handles[4], handles[0], handles[1], handles[3], handles[0], static_cast<Handle>(foreign), handles[2]};
   CloseReadHandles(together);
   char byte = 0;
   std::size_t done = 0;
   for (const Handle h : handles) EXPECT_EQ(Read(h, &byte, 1, done), kInvalidHandle) << h;
-  for (const Handle h : {handles[0], handles[1], handles[3], handles[4]}) EXPECT_EQ(fcntl(h, F_GETFD), -1) << h;
+  for (const Handle h : {handles[0], handles[1], handles[3], handles[4]})
+    EXPECT_EQ(fcntl(h, F_GETFD), -1) << h;
   EXPECT_NE(fcntl(foreign, F_GETFD), -1);
   ::close(foreign);
 }
