@@ -1,12 +1,10 @@
 // The conversion rules: the pieces of a client data file in, the bytes of its taxpayer file out.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
 
 #include "import/conversion.h"
-#include "platform/ascii.h"
 #include "platform/runtime/byte_blocks.h"
 
 namespace import {
