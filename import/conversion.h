@@ -65,8 +65,7 @@ class Conversion {
   RecordSink& out_;
   short lno_ = 0;
   bool awaitingValue_ = false;  // the last piece was a zoom line
-  std::size_t zoomLength_ = 0;
-  char zoom_[kPieceSize + kBlockSlack] = {};  // its text from column 6
+  std::string_view zoomText_;  // its text from column 6, mapped, in the ZOOM= record it wrote
   bool zoomed_ = false;
   char firstZoom_[4] = {};
 };

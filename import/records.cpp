@@ -150,11 +150,11 @@ bool Conversion::Piece(const char* is, std::size_t length) {
         at = Put(at, std::string_view("FIELD=", 6));
         at = Put(at, std::string_view(ts, sizeof ts));  // the code and its zero byte
       }
-      // At the end of the file the zoom line stands in for its value line.
+      // At the end of the file the zoom line stands in for its value line: its text as the ZOOM=
+      // record holds it, the last bytes written until then.
       const std::string_view zoom = FromColumn(is, n, 6);
-      std::copy(zoom.begin(), zoom.end(), zoom_);
-      zoomLength_ = zoom.size();
       at = PutRecord(at, "ZOOM=", zoom, true);
+      zoomText_ = std::string_view(at - 1 - zoom.size(), zoom.size());
       awaitingValue_ = true;
     } else if (isvalid(&lno_, word) == 1) {
       // The first three codes are written whole, the code included.
@@ -172,9 +172,12 @@ bool Conversion::Piece(const char* is, std::size_t length) {
 void Conversion::Finish() {
   if (!awaitingValue_) return;
   awaitingValue_ = false;
+  // Taken out before the buffer may be emptied for the record.
+  char zoom[kPieceSize + kBlockSlack] = {};
+  std::memcpy(zoom, zoomText_.data(), zoomText_.size());
   char* const start = out_.Room(kMostPerPiece);
-  out_.Advance(
-      static_cast<std::size_t>(PutRecord(start, "", std::string_view(zoom_, zoomLength_), true) - start));
+  out_.Advance(static_cast<std::size_t>(
+      PutRecord(start, "", std::string_view(zoom, zoomText_.size()), false) - start));
 }
 
 char* RecordStreams::NextPiece(std::size_t& length) {
