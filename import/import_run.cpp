@@ -1,6 +1,7 @@
 // The run over the client files, and each batch's way to disk.
 #include "import/import_run.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -81,8 +82,8 @@ void FinishBatch(ImportRun& run) {
 
   // LastZoom as the outputs that reach DATA leave it.
   std::string zoom = run.batch.empty() ? std::string(LastZoom, 4) : run.batch.front().zoomBefore;
-  std::vector<const Pending*> placed;
-  for (const Pending& pending : run.batch) {
+  std::vector<platform::dos::OpenedFile> sources;
+  for (Pending& pending : run.batch) {
     bool keep = onDisk;
     if (keep && run.product.StillSame(pending.source, pending.stamp) != kOk) {
       run.notes.push_back(ChangedNote(pending.source));
@@ -95,24 +96,21 @@ void FinishBatch(ImportRun& run) {
       run.again.push_back(pending.source);
       keep = false;
     }
-    if (keep && run.data.Replace(pending.temporary, pending.taxpayer) == kOk) {
-      placed.push_back(&pending);
-      if (!pending.firstZoom.empty()) zoom = pending.zoomAfter;
-    } else {
-      DeleteTemporary(run, pending);
-    }
+    const bool placed = keep && run.data.Replace(pending.temporary, pending.taxpayer) == kOk;
+    if (placed && !pending.firstZoom.empty()) zoom = pending.zoomAfter;
+    if (!placed) DeleteTemporary(run, pending);
+    sources.push_back({std::move(pending.source), pending.stamp, pending.in, placed});
   }
   std::memcpy(LastZoom, zoom.c_str(), sizeof LastZoom);
-  // Where an open file cannot be deleted, as on a DOS share, the sources are closed first.
-  std::vector<platform::dos::Handle> sources;
-  for (const Pending& pending : run.batch) sources.push_back(pending.in);
-  platform::dos::CloseReadHandles(std::move(sources));
 
-  if (!placed.empty() && run.data.Commit() == kOk) {
-    for (const Pending* pending : placed) {
-      if (run.product.DeleteIfSame(pending->source, pending->stamp) == platform::dos::kSharingViolation) {
-        run.notes.push_back(ChangedNote(pending->source));
-      }
+  // A source goes only once the name its output took is on disk.
+  if (std::ranges::none_of(sources, &platform::dos::OpenedFile::remove) || run.data.Commit() != kOk) {
+    for (platform::dos::OpenedFile& source : sources) source.remove = false;
+  }
+  run.product.CloseAndDelete(sources);
+  for (const platform::dos::OpenedFile& source : sources) {
+    if (source.remove && source.removed == platform::dos::kSharingViolation) {
+      run.notes.push_back(ChangedNote(source.entry));
     }
   }
   run.batch.clear();

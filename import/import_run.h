@@ -15,8 +15,8 @@ namespace import {
 struct Pending {
   platform::dos::FolderEntry source;
   platform::dos::FileStamp stamp;  // the source as it was opened
-  // The source, read to its end and left open until the batch's outputs are in place, when all of
-  // the batch's sources are closed together.
+  // The source, read to its end and left open until the batch's outputs are in place and on disk,
+  // when all of the batch's sources are closed together.
   platform::dos::Handle in = 0;
   std::string temporary;
   std::string taxpayer;  // the .TXP name it is to take

@@ -229,16 +229,24 @@ Status Folder::StillSame(const FolderEntry& entry, const FileStamp& stamp) const
   return LookAgain(descriptor_, entry, stamp, info);
 }
 
-Status Folder::DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp) {
-  if (linked_) return kAccessDenied;
-  return WithCriticalErrors(drive_, true, [&]() -> Status {
+void Folder::CloseAndDelete(std::vector<OpenedFile>& files) {
+  std::vector<Handle> handles;
+  for (OpenedFile& file : files) {
+    handles.push_back(file.handle);
+    if (!file.remove) continue;
     struct stat info {};
-    if (const Status same = LookAgain(descriptor_, entry, stamp, info); same != kOk) return same;
-    if (ReadOnly(info)) return kAccessDenied;
-    if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
-    Forget(entry.hostName);
-    return kOk;
-  });
+    file.removed = linked_ ? Status{kAccessDenied} : LookAgain(descriptor_, file.entry, file.stamp, info);
+    if (file.removed == kOk && ReadOnly(info)) file.removed = kAccessDenied;
+  }
+  CloseReadHandles(std::move(handles));
+  for (OpenedFile& file : files) {
+    if (!file.remove || file.removed != kOk) continue;
+    file.removed = WithCriticalErrors(drive_, true, [&]() -> Status {
+      if (unlinkat(descriptor_, file.entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
+      Forget(file.entry.hostName);
+      return kOk;
+    });
+  }
 }
 
 Status Folder::Delete(const FolderEntry& entry) {

@@ -35,6 +35,17 @@ struct FileStamp {
   bool throughLink = false;
 };
 
+// A file opened with OpenForReading, to be closed, and to be deleted too where `remove` says so.
+struct OpenedFile {
+  FolderEntry entry;
+  FileStamp stamp;
+  Handle handle = 0;
+  bool remove = false;
+  // What the removal met: kOk, 32 (another program has changed or replaced the file), or 5 (access
+  // denied: read-only, or a folder that is only read).
+  Status removed = kOk;
+};
+
 class Folder {
  public:
   Folder() = default;
@@ -59,9 +70,11 @@ class Folder {
   // kOk while the entry's name leads to the very file of the stamp, else 32 (sharing violation:
   // another program has changed or replaced it).
   Status StillSame(const FolderEntry& entry, const FileStamp& stamp) const;
-  // Deletes the entry only while its name leads to the very file of the stamp: else 32, or 5 for a
-  // read-only file.
-  Status DeleteIfSame(const FolderEntry& entry, const FileStamp& stamp);
+  // Closes the files together, then deletes each one to be removed while its name still leads to the
+  // very file opened. That is looked at while the file is still open, since a file server may number
+  // a file anew once no one holds it open; and the file is deleted once closed, since a DOS share
+  // refuses to delete an open file.
+  void CloseAndDelete(std::vector<OpenedFile>& files);
   // Deletes a file or a link of the listing (the link itself); 5 for a directory or a read-only file.
   Status Delete(const FolderEntry& entry);
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The import through a workstation's mount of the product directory, on SFTP (caches off) and on SMB:
 # every client file becomes the same taxpayer file as on a local disk, every client file imported is
-# gone, and the main program is started.
+# gone, and the main program is started; also when the workstation numbers its files anew each time
+# it has let go of them, as a FUSE mount does.
 set -uo pipefail
 source "$(dirname "$0")/lib/shares.sh"
+command -v strace >/dev/null || skip "strace is not installed (scripts/deps installs it)"
 
 # Client files: the two samples and copies of them under other names.
 mkdir "$work/clients"
@@ -13,22 +15,25 @@ for i in $(seq -f %02g 1 10); do
   cp "$work/clients/GARCIAM.INT" "$work/clients/garcia$i.int"
 done
 
-# import <folder>: the clients into an empty site on the server's disk, then, through the folder (the
-# site as a workstation sees it), the stand-in main program written (so that it gets the mount's own
-# file modes) and taxfeed run.
+# import <folder> <what> [command...]: the clients into an empty site on the server's disk, then,
+# through the folder (the site as a workstation sees it), the stand-in main program written (so that
+# it gets the mount's own file modes) and taxfeed run, under the command if one is given.
 import() {
+  local folder=$1 what=$2
+  shift 2
   rm -rf "${exported:?}"/* "$work/tails"/*
   cp "$work/clients"/* "$exported/"
-  place_recorder "$1/TAXORBIT.EXE"
-  (cd "$1" && exec timeout 60 "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed") ||
-    fail "taxfeed ended with $?: $(cat "$work/err/taxfeed")"
-  ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "a sanitizer's report: $(cat "$work/err/taxfeed")"
-  [[ "$(cat "$work/tails"/* 2>/dev/null)" == "a b" ]] || fail "the main program was not started with a b"
-  ! ls "$exported" | grep -qi '\.int$' || fail "client files left: $(ls "$exported")"
+  place_recorder "$folder/TAXORBIT.EXE"
+  (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > "$work/screen" 2> "$work/err/taxfeed") ||
+    fail "$what: taxfeed ended with $?: $(cat "$work/err/taxfeed")"
+  ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "$what: a sanitizer's report: $(cat "$work/err/taxfeed")"
+  [[ "$(cat "$work/tails"/* 2>/dev/null)" == "a b" ]] || fail "$what: the main program was not started with a b"
+  ! ls "$exported" | grep -qi '\.int$' ||
+    fail "$what: client files left: $(ls "$exported"); the screen: $(tr -c '[:print:]\n' ' ' < "$work/screen" | tail -5)"
 }
 
 # What a local disk gives.
-import "$exported"
+import "$exported" "a local disk"
 mv "$exported"/[dD][aA][tT][aA] "$work/local"
 count=$(ls "$work/local" | wc -l)
 [[ $count == 22 ]] || fail "$count taxpayer files on a local disk"
@@ -38,11 +43,19 @@ same_as_local() {
 }
 start_sftp_server
 mount_sftp ws1
-import "$share"
+import "$share" SFTP
 same_as_local "SFTP"
+
+# The kernel lets go of every file no one holds open, again and again, while each sync of the import
+# is held up; the mount then gives a file a new number the next time it is looked at.
+(while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.01; done) &
+dropper=$!
+import "$share" "SFTP, files numbered anew" strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=50000
+kill "$dropper"
+same_as_local "SFTP, files numbered anew"
 
 start_smb_server
 mount_smb ws2
-import "$share"
+import "$share" SMB
 same_as_local "SMB"
 echo "import through shares: $count taxpayer files as on a local disk, on SFTP and on SMB"

@@ -24,11 +24,14 @@ class FolderTest : public InTempDir {
   }
   // The entry opened for reading and closed again, with what it was then.
   FileStamp Opened(const char* name) {
-    Handle handle = 0;
-    FileStamp stamp;
-    EXPECT_EQ(site_.OpenForReading(Entry(name), handle, stamp), kOk) << name;
-    Close(handle);
-    return stamp;
+    OpenedFile file = StillOpen(name, false);
+    Close(file.handle);
+    return file.stamp;
+  }
+  OpenedFile StillOpen(const char* name, bool remove) {
+    OpenedFile file{Entry(name), {}, 0, remove};
+    EXPECT_EQ(site_.OpenForReading(file.entry, file.handle, file.stamp), kOk) << name;
+    return file;
   }
   void SetUp() override { MakeDir("SITE"); }
 
@@ -97,24 +100,31 @@ TEST_F(FolderTest, DeletesOnlyTheVeryFileItOpened) {
   for (const Case& c : cases) {
     MakeFile("SITE/A.INT", "NAMEa\r\n");
     OpenSite();
-    const FileStamp stamp = Opened("A.INT");
-    const FolderEntry entry = Entry("A.INT");
-    EXPECT_EQ(site_.StillSame(entry, stamp), kOk) << c.what;
+    std::vector<OpenedFile> files{StillOpen("A.INT", true)};
+    EXPECT_EQ(site_.StillSame(files[0].entry, files[0].stamp), kOk) << c.what;
     c.change(dir_ / "SITE/A.INT");
     const std::string now = ReadHostFile(dir_ / "SITE/A.INT");
-    EXPECT_EQ(site_.StillSame(entry, stamp), kSharingViolation) << c.what;
-    EXPECT_EQ(site_.DeleteIfSame(entry, stamp), kSharingViolation) << c.what;
+    EXPECT_EQ(site_.StillSame(files[0].entry, files[0].stamp), kSharingViolation) << c.what;
+    site_.CloseAndDelete(files);
+    EXPECT_EQ(files[0].removed, kSharingViolation) << c.what;
     EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), now) << c.what;
   }
-  MakeFile("SITE/B.INT", "NAMEa\r\n");
+}
+
+// Every file is closed; of those to be removed, a read-only one stays and the others go.
+TEST_F(FolderTest, ClosesEveryFileAndDeletesThoseToBeRemoved) {
+  for (const char* name : {"B.INT", "C.INT", "D.INT"}) MakeFile(std::string("SITE/") + name, "NAMEa\r\n");
   OpenSite();
-  const FileStamp stamp = Opened("B.INT");
+  std::vector<OpenedFile> files{StillOpen("B.INT", true), StillOpen("C.INT", false), StillOpen("D.INT", true)};
   fs::permissions(dir_ / "SITE/B.INT", fs::perms::owner_read);
-  EXPECT_EQ(site_.DeleteIfSame(Entry("B.INT"), stamp), kAccessDenied);
-  fs::permissions(dir_ / "SITE/B.INT", fs::perms::owner_all);
-  EXPECT_EQ(site_.DeleteIfSame(Entry("B.INT"), stamp), kOk);
-  EXPECT_FALSE(Exists("SITE/B.INT"));
-  EXPECT_FALSE(site_.Find("B.INT"));
+  site_.CloseAndDelete(files);
+  EXPECT_EQ(files[0].removed, kAccessDenied);
+  EXPECT_TRUE(Exists("SITE/B.INT"));
+  EXPECT_TRUE(Exists("SITE/C.INT"));
+  EXPECT_EQ(files[2].removed, kOk);
+  EXPECT_FALSE(Exists("SITE/D.INT"));
+  EXPECT_FALSE(site_.Find("D.INT"));
+  for (const OpenedFile& file : files) EXPECT_EQ(Close(file.handle), kInvalidHandle) << file.entry.name;
 }
 
 TEST_F(FolderTest, MakesNewFilesOnlyWhereNothingIsAndNeverThroughALink) {
@@ -192,7 +202,10 @@ TEST_F(FolderTest, AFolderThatIsALinkIsReadButNotWrittenIn) {
   Close(handle);
   EXPECT_EQ(linked.CanWrite("A.TXP"), kAccessDenied);
   EXPECT_EQ(linked.CreateNew("A.$$$", handle), kAccessDenied);
-  EXPECT_EQ(linked.DeleteIfSame(*linked.Find("A.INT"), stamp), kAccessDenied);
+  std::vector<OpenedFile> files{{*linked.Find("A.INT"), stamp, handle, true}};
+  EXPECT_EQ(linked.OpenForReading(files[0].entry, files[0].handle, files[0].stamp), kOk);
+  linked.CloseAndDelete(files);
+  EXPECT_EQ(files[0].removed, kAccessDenied);
   EXPECT_EQ(ReadHostFile(dir_ / "SITE/A.INT"), "abc");
   EXPECT_FALSE(Exists("SITE/A.$$$"));
 }
