@@ -2,6 +2,9 @@
 // copied into DEST as .TXP with the safety steps and none of the conversion: a temporary name made
 // exclusively, the data put on disk, a rename that never replaces, and only then the source unlinked.
 //   safe_copy SOURCE DEST              each file synced on its own (fsync), one after the other
+//   safe_copy --checked SOURCE DEST    the same, and the source looked at by name before its copy is
+//                                      renamed and again before it is unlinked, as an import must that
+//                                      never deletes a source another program has replaced or changed
 //   safe_copy --sync-once SOURCE DEST  all written, one syncfs, all renamed, DEST synced, all unlinked
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,10 +39,11 @@ std::vector<std::string> ClientFiles(int source) {
 }
 
 // Reads the source and writes it under its temporary name in DEST; the descriptor is left open
-// when `keep` (for the fsync), else closed.
-int WriteTemporary(int source, int dest, const std::string& name, std::vector<char>& buffer, bool keep) {
+// when `keep` (for the fsync), else closed. What the source was when opened goes to `opened`.
+int WriteTemporary(int source, int dest, const std::string& name, std::vector<char>& buffer, bool keep,
+                   struct stat* opened = nullptr) {
   const int in = openat(source, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) Fail(name);
+  if (in < 0 || (opened != nullptr && fstat(in, opened) != 0)) Fail(name);
   const std::string temporary = name.substr(0, name.size() - 4) + ".$$$";
   const int out = openat(dest, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (out < 0) Fail(temporary);
@@ -52,6 +56,16 @@ int WriteTemporary(int source, int dest, const std::string& name, std::vector<ch
   return -1;
 }
 
+// The source's name still leads to the very file opened.
+void StillSame(int source, const std::string& name, const struct stat& opened) {
+  struct stat now {};
+  if (fstatat(source, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != opened.st_ino ||
+      now.st_dev != opened.st_dev || now.st_size != opened.st_size ||
+      now.st_mtim.tv_nsec != opened.st_mtim.tv_nsec || now.st_mtim.tv_sec != opened.st_mtim.tv_sec) {
+    Fail(name + " changed");
+  }
+}
+
 void PutInPlace(int dest, const std::string& name) {
   const std::string stem = name.substr(0, name.size() - 4);
   if (renameat2(dest, (stem + ".$$$").c_str(), dest, (stem + ".TXP").c_str(), RENAME_NOREPLACE) != 0)
@@ -62,8 +76,9 @@ void PutInPlace(int dest, const std::string& name) {
 
 int main(int argc, char** argv) {
   const bool syncOnce = argc == 4 && std::strcmp(argv[1], "--sync-once") == 0;
-  if (argc != (syncOnce ? 4 : 3)) {
-    std::fprintf(stderr, "usage: safe_copy [--sync-once] SOURCE DEST\n");
+  const bool checked = argc == 4 && std::strcmp(argv[1], "--checked") == 0;
+  if (argc != (syncOnce || checked ? 4 : 3)) {
+    std::fprintf(stderr, "usage: safe_copy [--sync-once | --checked] SOURCE DEST\n");
     return 2;
   }
   const int source = open(argv[argc - 2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -73,9 +88,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> names = ClientFiles(source);
   if (!syncOnce) {
     for (const std::string& name : names) {
-      const int out = WriteTemporary(source, dest, name, buffer, true);
+      struct stat opened {};
+      const int out = WriteTemporary(source, dest, name, buffer, true, checked ? &opened : nullptr);
       if (fsync(out) != 0 || close(out) != 0) Fail(name);
+      if (checked) StillSame(source, name, opened);
       PutInPlace(dest, name);
+      if (checked) StillSame(source, name, opened);
       if (unlinkat(source, name.c_str(), 0) != 0) Fail(name);
     }
     return 0;

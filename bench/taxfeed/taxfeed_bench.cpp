@@ -1,7 +1,8 @@
 // Times taxfeed against two baselines run in the same session, turn about, on fresh copies of the
 // same corpus: cp copying the files, and safe_copy, which copies them with the steps an import that
-// loses nothing must take and no conversion. On a tmpfs the disk drops out and the program's own
-// cost shows; on a disk-backed folder the syncs are most of the cost, and taxfeed is held against
+// loses nothing must take and no conversion (for the small files also with the looks at each source
+// that keep a replaced or changed one from being deleted). On a tmpfs the disk drops out and the
+// program's own cost shows; on a disk-backed folder the syncs are most of the cost, and taxfeed is held against
 // the safe copy that syncs once per run. Last, the system calls per small file, counted by strace
 // (when it is installed) as the difference between a run over 400 files and one over 200.
 //   taxfeed_bench [runs] [tmpfs folder] [disk folder]
@@ -183,10 +184,11 @@ Contender Cp() {
           }};
 }
 
-Contender SafeCopy(bool syncOnce) {
+// The safe copy, with one of its options or none.
+Contender SafeCopy(const std::string& name, const std::string& option = "") {
   std::vector<std::string> command = {SAFE_COPY_PROGRAM, ".", "DATA"};
-  if (syncOnce) command.insert(command.begin() + 1, "--sync-once");
-  return {syncOnce ? "safe copy, one sync" : "safe copy",
+  if (!option.empty()) command.insert(command.begin() + 1, option);
+  return {name,
           [](const fs::path& corpus, const fs::path& work) {
             fs::copy(corpus, work);
             fs::create_directories(work / "DATA");
@@ -318,9 +320,9 @@ int main(int argc, char** argv) {
   std::ostringstream size;
   size << std::fixed << std::setprecision(1) << Megabytes(small) / 2;
   Compare("2000 client files of " + size.str() + " KB on tmpfs", small, root / "scratch", runs, false,
-          {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.3}});
+          {Taxfeed(), Cp(), SafeCopy("safe copy"), SafeCopy("safe copy, checked", "--checked")}, {{"safe copy", 1.3}});
   Compare("one file of " + std::to_string(static_cast<int>(Megabytes(big))) + " MB on tmpfs", big,
-          root / "scratch", runs, false, {Taxfeed(), Cp(), SafeCopy(false)}, {{"safe copy", 1.5}});
+          root / "scratch", runs, false, {Taxfeed(), Cp(), SafeCopy("safe copy")}, {{"safe copy", 1.5}});
   fs::remove_all(big);
   if (OnTmpfs(diskRoot.parent_path()) || !fs::is_directory(diskRoot.parent_path())) {
     std::printf("300 client files on a disk: skipped, %s is no disk-backed folder\n",
@@ -329,13 +331,13 @@ int main(int argc, char** argv) {
     const fs::path disk = diskRoot / "corpus-disk";
     GenerateSmall(disk, 300);
     Compare("300 client files on the disk in " + diskRoot.parent_path().string(), disk, diskRoot / "scratch",
-            runs, true, {Taxfeed(), SafeCopy(true), SafeCopy(false), Cp()}, {{"safe copy, one sync", 1.2}});
+            runs, true, {Taxfeed(), SafeCopy("safe copy, one sync", "--sync-once"), SafeCopy("safe copy"), Cp()}, {{"safe copy, one sync", 1.2}});
     fs::remove_all(diskRoot);
   }
   if (OnPath("strace")) {
     std::printf("system calls per small file (tmpfs; goal for taxfeed <= 10)\n");
     CallsPerFile(Taxfeed(), root);
-    CallsPerFile(SafeCopy(false), root);
+    CallsPerFile(SafeCopy("safe copy"), root);
   } else {
     std::printf("system calls per small file: skipped, strace is not installed\n");
   }
