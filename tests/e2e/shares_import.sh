@@ -48,11 +48,15 @@ same_as_local "SFTP"
 
 # The kernel lets go of every file no one holds open, again and again, while each sync of the import
 # is held up; the mount then gives a file a new number the next time it is looked at.
-(while :; do echo 2 > /proc/sys/vm/drop_caches; sleep 0.01; done) &
-dropper=$!
-import "$share" "SFTP, files numbered anew" strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=50000
-kill "$dropper"
-same_as_local "SFTP, files numbered anew"
+if echo 2 2>/dev/null > /proc/sys/vm/drop_caches; then
+  (while echo 2 2>/dev/null > /proc/sys/vm/drop_caches; do sleep 0.01; done) &
+  dropper=$!
+  import "$share" "SFTP, files numbered anew" strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=50000
+  kill "$dropper"
+  same_as_local "SFTP, files numbered anew"
+else
+  echo "not tried: files numbered anew, as the kernel's caches cannot be dropped here"
+fi
 
 start_smb_server
 mount_smb ws2
