@@ -20,6 +20,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
+#include "platform/dos/unlink.h"
 
 namespace platform::dos {
 namespace {
@@ -288,7 +289,7 @@ Status Delete(const char* path) {
     if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.path, entry.info)) {
       return kAccessDenied;
     }
-    if (unlink(entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
+    if (UnlinkOnceClosed(AT_FDCWD, entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
     NoteRemoved(entry.directory, entry.name);
     return kOk;
   });

@@ -21,6 +21,7 @@
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
+#include "platform/dos/unlink.h"
 
 namespace platform::dos {
 namespace {
@@ -242,7 +243,7 @@ void Folder::CloseAndDelete(std::vector<OpenedFile>& files) {
   for (OpenedFile& file : files) {
     if (!file.remove || file.removed != kOk) continue;
     file.removed = WithCriticalErrors(drive_, true, [&]() -> Status {
-      if (unlinkat(descriptor_, file.entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
+      if (UnlinkOnceClosed(descriptor_, file.entry.hostName.c_str()) != 0) return DosErrorFromHost(errno, true);
       Forget(file.entry.hostName);
       return kOk;
     });
@@ -256,7 +257,7 @@ Status Folder::Delete(const FolderEntry& entry) {
     if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       return LastHostError(false);
     if (S_ISDIR(info.st_mode) || ReadOnly(info)) return kAccessDenied;
-    if (unlinkat(descriptor_, entry.hostName.c_str(), 0) != 0) return DosErrorFromHost(errno, true);
+    if (UnlinkOnceClosed(descriptor_, entry.hostName.c_str()) != 0) return DosErrorFromHost(errno, true);
     Forget(entry.hostName);
     return kOk;
   });

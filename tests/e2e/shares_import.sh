@@ -2,34 +2,38 @@
 # The import through a workstation's mount of the product directory, on SFTP (caches off) and on SMB:
 # every client file becomes the same taxpayer file as on a local disk, every client file imported is
 # gone, and the main program is started; also when the workstation numbers its files anew each time
-# it has let go of them, as a FUSE mount does.
+# it has let go of them, and when it finishes closing a batch's many client files only after the
+# import has gone on to delete them, as FUSE mounts do.
 set -uo pipefail
 source "$(dirname "$0")/lib/shares.sh"
 command -v strace >/dev/null || skip "strace is not installed (scripts/deps installs it)"
 
-# Client files: the two samples and copies of them under other names.
-mkdir "$work/clients"
+# Client files: the two samples and copies of them under other names; and 200 copies, all of them
+# one batch.
+mkdir "$work/clients" "$work/many"
 cp "$BLG_SOURCE"/tools/site/samples/*.INT "$work/clients/"
 for i in $(seq -f %02g 1 10); do
   cp "$work/clients/SMITHJ.INT" "$work/clients/SMITH$i.INT"
   cp "$work/clients/GARCIAM.INT" "$work/clients/garcia$i.int"
 done
+for i in $(seq -f %03g 1 200); do cp "$work/clients/SMITHJ.INT" "$work/many/C$i.INT"; done
+clients=$work/clients
 
-# import <folder> <what> [command...]: the clients into an empty site on the server's disk, then,
+# import <folder> <what> [command...]: the $clients into an empty site on the server's disk, then,
 # through the folder (the site as a workstation sees it), the stand-in main program written (so that
 # it gets the mount's own file modes) and taxfeed run, under the command if one is given.
 import() {
   local folder=$1 what=$2
   shift 2
   rm -rf "${exported:?}"/* "$work/tails"/*
-  cp "$work/clients"/* "$exported/"
+  cp "$clients"/* "$exported/"
   place_recorder "$folder/TAXORBIT.EXE"
-  (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > "$work/screen" 2> "$work/err/taxfeed") ||
+  (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed") ||
     fail "$what: taxfeed ended with $?: $(cat "$work/err/taxfeed")"
   ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "$what: a sanitizer's report: $(cat "$work/err/taxfeed")"
   [[ "$(cat "$work/tails"/* 2>/dev/null)" == "a b" ]] || fail "$what: the main program was not started with a b"
   ! ls "$exported" | grep -qi '\.int$' ||
-    fail "$what: client files left: $(ls "$exported"); the screen: $(tr -c '[:print:]\n' ' ' < "$work/screen" | tail -5)"
+    fail "$what: client files left: $(ls "$exported" | grep -i '\.int$' | tr '\n' ' ')(DATA holds $(ls "$exported"/[dD][aA][tT][aA] | wc -l) files)"
 }
 
 # What a local disk gives.
@@ -62,4 +66,10 @@ start_smb_server
 mount_smb ws2
 import "$share" SMB
 same_as_local "SMB"
-echo "import through shares: $count taxpayer files as on a local disk, on SFTP and on SMB"
+# smbnetfs finishes a close in the background, and Samba refuses to delete an open file: the client
+# files closed together just before their deletion are refused for a moment. (A mount of its own: the
+# last one may still hold files that were removed on the server's disk.)
+clients=$work/many
+mount_smb ws3
+import "$share" "SMB, one batch of 200"
+echo "import through shares: $count taxpayer files as on a local disk, on SFTP and on SMB; a batch of 200 on SMB"
