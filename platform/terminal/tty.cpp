@@ -178,34 +178,30 @@ void LendModes() {
   if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
 }
 
-void HandOver() {
+namespace {
+
+// The terminal's modes, attributes and cursor reset and the tty modes given back; the screen also
+// left when `leave`, else kept taken for the next program of the chain.
+void GiveBack(bool leave) {
   modesActive = false;
   const Byte flags = chain::TerminalFlags();
   if (drawing && (flags & chain::kScreenTaken) != 0) {
     WriteAll(resetModes);
     if ((flags & chain::kCursorShapeSet) != 0) WriteAll(resetShape);
+    if (leave) WriteAll(leaveScreen);
   }
-  chain::SetTerminalFlags(flags & chain::kScreenTaken);
+  chain::SetTerminalFlags(leave ? 0 : flags & chain::kScreenTaken);
   shapeSet = false;
   view.cursorVisible = true;
   view.shape = CursorShape::Default;
   if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
 }
 
-void Restore() {
-  modesActive = false;
-  const Byte flags = chain::TerminalFlags();
-  if (drawing && (flags & chain::kScreenTaken) != 0) {
-    WriteAll(resetModes);
-    if ((flags & chain::kCursorShapeSet) != 0) WriteAll(resetShape);
-    WriteAll(leaveScreen);
-  }
-  chain::SetTerminalFlags(0);
-  shapeSet = false;
-  view.cursorVisible = true;
-  view.shape = CursorShape::Default;
-  if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
-}
+}  // namespace
+
+void HandOver() { GiveBack(false); }
+
+void Restore() { GiveBack(true); }
 
 void RestoreForMessage() {
   Restore();
