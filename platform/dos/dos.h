@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/types.h"
 
@@ -74,9 +73,6 @@ Status Open(const char* path, Byte mode, Handle& handle);           // 3Dh
 Status Create(const char* path, Word attributes, Handle& handle);   // 3Ch: create or truncate
 Status CreateNew(const char* path, Word attributes, Handle& handle);  // 5Bh: fails with 80 if it exists
 Status Close(Handle handle);                                        // 3Eh
-// Files only read from closed together, in as few calls as the host allows; handles not open are
-// passed over.
-void CloseReadHandles(std::vector<Handle> handles);
 Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done);         // 3Fh
 Status Write(Handle handle, const void* buffer, std::size_t count, std::size_t& done);  // 40h
 Status Seek(Handle handle, DWord offset, Byte origin, DWord& position);  // 42h: origin 0 start, 1 here, 2 end

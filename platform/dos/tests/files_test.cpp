@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/handles.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform::dos;
