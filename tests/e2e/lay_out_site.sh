@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # lay-out-site takes its options before, between or after the two folders, and refuses an unknown one
-# with its usage, laying out nothing.
+# with its usage, laying out nothing. Its installed copy takes the site folder alone and lays out the
+# programs installed beside it.
 set -uo pipefail
 : "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
 work=$(mktemp -d)
@@ -29,4 +30,12 @@ for wrong in "--sample" "-s" "--samples --fresh"; do
 done
 "$lay_out" "$bin" > "$work/out" 2>&1 && fail "one folder accepted"
 grep -q "^usage:" "$work/out" || fail "one folder: no usage"
-echo "lay-out-site: options anywhere, unknown ones refused with the usage"
+
+installed="$work/prefix/sbin/brightledge-lay-out-site"
+"$installed" "$work/installed" --samples >/dev/null || fail "the installed command refused a site folder"
+cmp -s "$bin/corvlan" "$work/installed/CORVLAN.EXE" && [[ -f "$work/installed/SMITHJ.INT" ]] ||
+  fail "the installed command did not lay out the installed programs and samples"
+"$installed" "$bin" "$work/two" > "$work/out" 2>&1
+[[ $? == 2 && ! -e "$work/two" ]] || fail "the installed command took two folders"
+grep -q "^usage: .* \[--samples\] <site-folder>$" "$work/out" || fail "installed: wrong usage: $(cat "$work/out")"
+echo "lay-out-site: options anywhere, unknown ones refused with the usage; installed, the site folder alone"
