@@ -12,7 +12,8 @@ source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/register.sh"
 : "${BLG_SOURCE:?}"
 
-"$BLG_SOURCE/scripts/package" > "$work/package.log" 2>&1 || fail "scripts/package failed: $(tail -20 "$work/package.log")"
+# The Release build beside the other tests on a few cores.
+CMAKE_BUILD_PARALLEL_LEVEL=4 "$BLG_SOURCE/scripts/package" > "$work/package.log" 2>&1 || fail "scripts/package failed: $(tail -20 "$work/package.log")"
 debs=("$BLG_SOURCE"/build/package/*.deb)
 [ ${#debs[@]} = 1 ] || fail "build/package holds not one package: ${debs[*]}"
 deb=${debs[0]}
