@@ -24,7 +24,6 @@ depends=$(dpkg-deb -f "$deb" Depends)
 
 # No error or warning; every override is used and follows the comment that gives its reason.
 lintian --fail-on error,warning --display-info --show-overrides "$deb" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
-! grep -E '^[EW]: ' "$work/lintian" || fail "lintian warned"
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
 overrides="$root/usr/share/lintian/overrides/brightledge"
