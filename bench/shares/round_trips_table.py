@@ -57,29 +57,39 @@ def per_file(trip, of):
     return None if whole is None or none is None else (whole - none) / files
 
 
+def print_storms():
+    storms = sorted({(int(step[5:]), trip) for step, trip, figure in figures if step.startswith("storm")})
+    if storms:
+        print("\nKnown users signing on at once (the rest give up after 11 s)")
+        print("| at once | round trip | handed over, each run | seconds to the last (median) |")
+        for count, trip in storms:
+            handed = " ".join(figures[f"storm{count}", trip, "handed"])
+            print(f"| {count:>7} | {trip:>7} ms | {handed:<21} | {seconds(f'storm{count}', trip):.1f} |")
+
+
 if not trips:
+    print_storms()
     sys.exit(0)
 first = trips[0]
 kinds = lambda step: next((run.get("kinds", "") for run in words(step, first)), "").replace(":", " ").replace(",", ", ")
 holdings = lambda step: next((run.get("holdings", "") for run in words(step, first)), "").replace("+", " + ")
 start = lambda trip: requests("start", trip)
 rows = [
-    ("known sign-on, keys to main program", 338, difference(requests("known", first), start(first)),
+    ("known sign-on, keys to main program", difference(requests("known", first), start(first)),
      f"lock holdings {holdings('known')}"),
-    ("new user's sign-on, keys to main program", 359, difference(requests("new", first), start(first)),
+    ("new user's sign-on, keys to main program", difference(requests("new", first), start(first)),
      f"lock holdings {holdings('new')}"),
-    ("start of CORVLAN.EXE to the ID prompt", 70, start(first), kinds("start")),
-    ("the hand-over to the main program", 46,
+    ("start of CORVLAN.EXE to the ID prompt", start(first), kinds("start")),
+    ("the hand-over to the main program",
      median([int(run["handover"]) for run in words("known", first) if "handover" in run]), ""),
-    ("the import, per client file", 25, per_file(first, requests), f"import of {files} files and of none"),
+    ("the import, per client file", per_file(first, requests), f"import of {files} files less one of none"),
 ]
 print(f"\nRequests at the SFTP server (medians of the runs at {first} ms)")
-print(f"| {'step':<42} | requests | task text | ratio | where |")
-for name, baseline, count, note in rows:
+print(f"| {'step':<42} | requests | of them |")
+for name, count, note in rows:
     shown = "-" if count is None else f"{count:g}"
-    ratio = "-" if count is None else f"{count / baseline:.2f}"
-    print(f"| {name:<42} | {shown:>8} | {baseline:>9} | {ratio:>5} | {note} |")
-print(f"  known sign-on, whole run: {kinds('known')}")
+    print(f"| {name:<42} | {shown:>8} | {note} |")
+print(f"  known sign-on, the whole run: {kinds('known')}")
 
 timed = [
     ("known sign-on, keys to main program", lambda t: difference(seconds("known", t), seconds("start", t))),
@@ -104,10 +114,13 @@ for name, figure in timed:
         cells.append(f"{cell:<14}")
     print(f"| {name:<44} | " + " | ".join(cells) + " |")
 
-storms = sorted({(int(step[5:]), trip) for step, trip, figure in figures if step.startswith("storm")})
-if storms:
-    print("\nKnown users signing on at once (the rest give up after 11 s)")
-    print("| at once | round trip | handed over, each run | seconds to the last (median) |")
-    for count, trip in storms:
-        handed = " ".join(figures[f"storm{count}", trip, "handed"])
-        print(f"| {count:>7} | {trip:>7} ms | {handed:<21} | {seconds(f'storm{count}', trip):.1f} |")
+if 0 in trips and len(trips) > 1:
+    print("\nRound trips one after another per step: (time - time with none added) / round trip")
+    print(f"| {'step':<44} | " + " | ".join(f"{t:>3} ms" for t in trips if t) + " |")
+    for name, figure in timed:
+        base = figure(0)
+        cells = ["-" if figure(t) is None or base is None else f"{(figure(t) - base) / (t / 1000):6.0f}"
+                 for t in trips if t]
+        print(f"| {name:<44} | " + " | ".join(cells) + " |")
+
+print_storms()

@@ -6,8 +6,8 @@ its first line names.
   sftp_requests.py <from> <to> [--kinds] [--lock] <log...>
 
 prints the count of requests between the two times (seconds since the epoch), and with --kinds the count
-of each kind; with --lock also the holdings of the register lock among them (requests from its creation
-to its removal, and how long each lasted) and the requests after the last removal (the hand-over),
+of each kind; with --lock also the holdings of the register lock among them (requests of that connection from its
+creation to its removal, and how long each lasted) and the requests after the last removal (the hand-over),
 with the time of that removal.
 """
 
@@ -22,8 +22,8 @@ kPathLines = {"open", "remove", "opendir", "lstat", "stat", "rename", "mkdir", "
 
 
 def requests(logs, start, end):
-    """The requests between the times, in order: [time, kind, its first lines, reply]. A request is
-    known by its number within its log; a reply the server does not log (statvfs) leaves it "".
+    """The requests between the times, in order: [time, kind, its first lines, reply, log]. A request
+    is known by its number within its log; a reply the server does not log (statvfs) leaves it "".
     """
     found = []
     for log in logs:
@@ -39,7 +39,7 @@ def requests(logs, start, end):
                 match = kRequest.search(text)
                 if match:
                     number, kind = match.groups()
-                    request = numbered.setdefault(number, [when, "?", "", ""])
+                    request = numbered.setdefault(number, [when, "?", "", "", log])
                     if kind == "sent":
                         request[3] = text
                     elif request[1] == "?":
@@ -54,19 +54,22 @@ def requests(logs, start, end):
 
 
 def lock_figures(found):
-    """Holdings of the lock (requests, seconds); the requests after the last removal, and its time."""
+    """Holdings of the lock (requests of that connection, seconds), in the order they ended; the
+    requests of the connection after the last removal, and the time of that removal."""
     holdings = []
-    taken = None
-    for index, (when, kind, detail, reply) in enumerate(found):
+    taken = {}
+    last_removal = None
+    for index, (when, kind, detail, reply, log) in enumerate(found):
         if kind == "open" and kLock in detail and "CREATE" in detail and "sent handle" in reply:
-            taken = (index, when)
-        elif kind == "remove" and kLock in detail and taken:
-            holdings.append((index - taken[0] + 1, when - taken[1]))
-            taken = None
-            last_removal = (index, when)
-    if not holdings:
+            taken[log] = (index, when)
+        elif kind == "remove" and kLock in detail and log in taken:
+            start, since = taken.pop(log)
+            holdings.append((sum(1 for request in found[start:index + 1] if request[4] == log), when - since))
+            last_removal = (index, when, log)
+    if not last_removal:
         return holdings, None
-    return holdings, (len(found) - last_removal[0] - 1, last_removal[1])
+    index, when, log = last_removal
+    return holdings, (sum(1 for request in found[index + 1:] if request[4] == log), when)
 
 
 def main():
@@ -78,7 +81,7 @@ def main():
     found = requests(logs, start, end)
     words = [f"requests={len(found)}"]
     if kinds:
-        counts = collections.Counter(kind for _, kind, _, _ in found)
+        counts = collections.Counter(request[1] for request in found)
         words.append("kinds=" + ",".join(f"{kind}:{count}" for kind, count in counts.most_common()))
     if lock:
         holdings, after = lock_figures(found)
