@@ -117,6 +117,7 @@ sftp_requests_since() {
   local since=$1 until
   shift
   if [[ ${1-} == [0-9]* ]]; then until=$1; shift; else until=$(sftp_mark); fi
+  compgen -G "$work/sftp/requests.*" > /dev/null || fail "the SFTP server logs no requests: start it with a round trip"
   python3 "$BLG_SOURCE/tests/e2e/lib/sftp_requests.py" "$since" "$until" "$@" "$work"/sftp/requests.*
 }
 
