@@ -51,6 +51,13 @@ listening() { ss -Hltn "sport = :$1" | grep -q .; }
 sftp_port=2222
 start_sftp_server() {
   local dir="$work/sftp"
+  # start_sftp_server <round trip ms>: the server logs every request it gets (sftp_requests_since),
+  # and listens behind a relay that holds the mounts' traffic for that round trip (none for 0).
+  local round_trip=${1-} subsystem=internal-sftp
+  if [[ -n $round_trip ]]; then
+    subsystem=$(logged_sftp_subsystem "$dir")
+    [[ $round_trip == 0 ]] || local sftp_port=$((sftp_port + 1))
+  fi
   mkdir -p "$dir" /run/sshd
   ssh-keygen -q -t ed25519 -N '' -f "$dir/host_key"
   ssh-keygen -q -t ed25519 -N '' -f "$dir/client_key"
@@ -67,11 +74,51 @@ UsePAM no
 StrictModes no
 MaxStartups 100
 MaxSessions 100
-Subsystem sftp internal-sftp
+Subsystem sftp $subsystem
 LogLevel ERROR
 CONFIG
   "$(command -v sshd)" -f "$dir/sshd_config" -E "$dir/log" || fail "sshd did not start: $(cat "$dir/log")"
   wait_for "listening $sftp_port" || fail "sshd is not listening: $(cat "$dir/log")"
+  [[ -z $round_trip || $round_trip == 0 ]] || start_relay $((sftp_port - 1)) "$sftp_port" "$round_trip"
+}
+
+# logged_sftp_subsystem <folder>: prints the subsystem command of a server that logs every request
+# it gets, one log per connection ($work/sftp/requests.<pid>), each line stamped with the time it came.
+logged_sftp_subsystem() {
+  local server
+  for server in /usr/lib/openssh/sftp-server /usr/libexec/openssh/sftp-server /usr/libexec/sftp-server; do
+    [[ -x $server ]] && break
+  done
+  [[ -x $server ]] || skip "no sftp-server of OpenSSH found"
+  mkdir -p "$1"
+  cat > "$1/logged-sftp-server" <<SCRIPT
+#!/bin/bash
+exec $server -e -l DEBUG3 2> >(exec python3 -c 'import sys, time
+for line in sys.stdin: print(f"{time.time():.6f} {line}", end="", flush=True)' > "$1/requests.\$\$")
+SCRIPT
+  chmod +x "$1/logged-sftp-server"
+  echo "$1/logged-sftp-server"
+}
+
+# start_relay <port> <server port> <round trip ms>: a slow link from the port to the server's.
+start_relay() {
+  python3 "$BLG_SOURCE/tests/e2e/lib/relay.py" "$1" "$2" "$3" &
+  wait_for "listening $1" || fail "the relay is not listening on $1"
+}
+
+# sftp_mark: prints this moment, for sftp_requests_since.
+sftp_mark() { printf '%s\n' "$EPOCHREALTIME"; }
+
+# sftp_requests_since <mark> [<mark>] [--kinds] [--lock]: prints the count of requests the server got
+# since the mark (and before the second): "requests=<n>", with --kinds the count of each kind, with
+# --lock the register lock's holdings among them and the hand-over after the last (sftp_requests.py).
+# A server started with a round trip (even 0) logs them.
+sftp_requests_since() {
+  local since=$1 until
+  shift
+  if [[ ${1-} == [0-9]* ]]; then until=$1; shift; else until=$(sftp_mark); fi
+  compgen -G "$work/sftp/requests.*" > /dev/null || fail "the SFTP server logs no requests: start it with a round trip"
+  python3 "$BLG_SOURCE/tests/e2e/lib/sftp_requests.py" "$since" "$until" "$@" "$work"/sftp/requests.*
 }
 
 # Every process of the SFTP server, the listener and one per connection, ends: the share is lost.
