@@ -7,6 +7,7 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 
@@ -26,7 +27,8 @@ Status Locate(const std::string& hostDirectory, const std::string& dosName, std:
   }
   if (hostPath.empty()) return kPathNotFound;
   struct stat info {};
-  if (stat(hostPath.c_str(), &info) != 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false);
+  if (host::LookAt(host::kHere, hostPath.c_str(), info) != 0)
+    return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false);
   return S_ISDIR(info.st_mode) ? kFileNotFound : kOk;
 }
 
