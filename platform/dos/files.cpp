@@ -85,9 +85,92 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   return status;
 }
 
+// Opens an existing file: by the name DOS makes first, which is the spelling DOS sees where it is
+// there, so that the look-up and the open are one; looked up case-blind only when that is not there.
+// Without blocking, so that a pipe in a file's place is refused, not waited on.
+Status OpenByName(const HostLocation& location, int flags, bool writing, int& descriptor) {
+  const std::string name = UpperName(location.last);
+  const bool plain = !location.last.empty() && !location.mustBeDirectory && !HasWildcards(location.last) &&
+                     !SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL");
+  if (plain) {
+    descriptor = host::OpenAt(location.folder->descriptor, name.c_str(),
+                              flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
+    if (descriptor >= 0) {
+      struct stat info {};
+      Status status = host::LookAtOpen(descriptor, info) == 0
+                          ? RefuseAsFile(info, writing, writing && ReadOnlyDescriptor(descriptor, info))
+                          : DosErrorFromHost(errno, writing);
+      if (status != kOk) {
+        host::Close(descriptor);
+        descriptor = -1;
+      }
+      return status;
+    }
+    if (errno == ELOOP && writing) return kAccessDenied;
+    if (errno != ENOENT) return errno == ENOTDIR ? Status{kPathNotFound} : DosErrorFromHost(errno, writing);
+  }
+  HostEntry entry;
+  if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
+  if (!entry.exists) return kFileNotFound;
+  return OpenExisting(entry, flags, writing, descriptor);
+}
+
+// Makes the new file, read-only where asked (the new handle stays writable, as in DOS).
+Status MakeNew(int folder, const char* name, Word attributes, int& descriptor) {
+  descriptor = host::OpenAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return LastHostError(true, kPathNotFound);
+  struct stat info {};
+  if ((attributes & kReadOnly) != 0 && host::LookAtOpen(descriptor, info) == 0) {
+    host::ChangeMode(descriptor, info.st_mode & 07555);
+  }
+  return kOk;
+}
+
+// Create-new: the create itself tells whether the name is there, and only a file made tells whether
+// a twin in another case stood beside it, which makes the name DOS's already.
+Status CreateExclusive(const char* path, Word attributes, int& descriptor, const HostFolder*& folder) {
+  HostLocation location;
+  if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+  if (location.throughLink) return kAccessDenied;
+  folder = location.folder;
+  const std::string name = UpperName(location.last);
+  if (location.last.empty() || location.mustBeDirectory || HasWildcards(location.last) ||
+      SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL")) {
+    HostEntry entry;
+    if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
+    return entry.exists ? kFileExists : kAccessDenied;
+  }
+  if (const Status status = BeforeMaking(*folder); status != kOk) return status;
+  if (const Status status = MakeNew(folder->descriptor, name.c_str(), attributes, descriptor); status != kOk) {
+    // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago as
+    // "not permitted".
+    const int error = errno;
+    struct stat now {};
+    if (error == EEXIST || host::LookAt(folder->descriptor, name.c_str(), now, AT_SYMLINK_NOFOLLOW) == 0)
+      return kFileExists;
+    return status;
+  }
+  bool twin = false;
+  if (const Status status = MadeBesideTwin(*folder, name, twin); status != kOk || twin) {
+    host::Close(descriptor);
+    UnlinkOnceClosed(folder->descriptor, name.c_str());
+    NoteRemoved(*folder, name);
+    return status != kOk ? status : Status{kFileExists};
+  }
+  return kOk;
+}
+
 Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& handle) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
   const Byte drive = DriveOfPath(path);
+  if (exclusive) {
+    return WithCriticalErrors(drive, true, [&]() -> Status {
+      int descriptor = -1;
+      const HostFolder* folder = nullptr;
+      if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
+      return RegisterHandle(descriptor, drive, true, true, handle);
+    });
+  }
   return WithCriticalErrors(drive, true, [&]() -> Status {
     // A name that appears or goes between the look-up and the create is looked up once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -95,7 +178,6 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
       if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
       int descriptor = -1;
       if (entry.exists) {
-        if (exclusive) return kFileExists;
         const Status status = OpenExisting(entry, O_RDWR, true, descriptor);
         if (status == kFileNotFound) continue;
         if (status != kOk) return status;
@@ -105,22 +187,9 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
           return failed;
         }
       } else {
-        descriptor = host::OpenAt(FolderOf(entry), NameOf(entry), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                                  0666);
-        if (descriptor < 0) {
-          if (errno == EEXIST && !exclusive) continue;
-          // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago
-          // as "not permitted".
-          const int error = errno;
-          struct stat now {};
-          if (exclusive && error != EEXIST && host::LookAt(FolderOf(entry), NameOf(entry), now, AT_SYMLINK_NOFOLLOW) == 0)
-            return kFileExists;
-          errno = error;
-          return LastHostError(true, kPathNotFound);
-        }
-        struct stat info {};
-        if ((attributes & kReadOnly) != 0 && host::LookAtOpen(descriptor, info) == 0) {
-          host::ChangeMode(descriptor, info.st_mode & 07555);  // the new handle stays writable, as in DOS
+        if (const Status status = MakeNew(FolderOf(entry), NameOf(entry), attributes, descriptor); status != kOk) {
+          if (errno == EEXIST) continue;
+          return status;
         }
         NoteMade(*entry.folder, entry.name);
       }
@@ -189,13 +258,11 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   const int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
   const Byte drive = DriveOfPath(path);
   return WithCriticalErrors(drive, writing, [&]() -> Status {
-    HostEntry entry;
-    if (const Status status = writing ? ResolveForWriting(path, entry) : ResolveEntry(path, entry); status != kOk) {
-      return status;
-    }
-    if (!entry.exists) return kFileNotFound;
+    HostLocation location;
+    if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+    if (writing && location.throughLink) return kAccessDenied;
     int descriptor = -1;
-    if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
+    if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
     return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
   });
 }

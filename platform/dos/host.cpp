@@ -2,6 +2,7 @@
 #include "platform/dos/host.h"
 
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -105,6 +106,25 @@ int LookAt(int folder, const char* name, struct stat& info, int flags) {
 int LookAtOpen(int descriptor, struct stat& info) {
   Count(HostCall::kLookAt);
   return fstat(descriptor, &info);
+}
+
+int LookUp(int folder, const char* name, struct stat& info) {
+  Count(HostCall::kLookAt);
+  struct statx found {};
+  if (statx(folder, name, AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &found) != 0) {
+    return errno == ENOSYS ? fstatat(folder, name, &info, 0) : -1;
+  }
+  info = {};
+  info.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+  info.st_ino = found.stx_ino;
+  info.st_mode = found.stx_mode;
+  info.st_nlink = found.stx_nlink;
+  info.st_uid = found.stx_uid;
+  info.st_gid = found.stx_gid;
+  info.st_size = static_cast<off_t>(found.stx_size);
+  info.st_mtim.tv_sec = found.stx_mtime.tv_sec;
+  info.st_mtim.tv_nsec = found.stx_mtime.tv_nsec;
+  return 0;
 }
 
 int LookAtFresh(int folder, const char* name, struct stat& info) {

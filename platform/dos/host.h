@@ -30,6 +30,10 @@ int FileSystemType(int descriptor, long& type);
 // stat of a name in a folder; `flags` as fstatat's (AT_SYMLINK_NOFOLLOW).
 int LookAt(int folder, const char* name, struct stat& info, int flags = 0);
 int LookAtOpen(int descriptor, struct stat& info);
+// stat of a name as its look-up found it: a file server's client is not asked a second time for what
+// the look-up has just brought (the type, the mode, the owner); not for sizes and times that must be
+// as they are now.
+int LookUp(int folder, const char* name, struct stat& info);
 // The size, type, mode and time as the file system has them now, not as a client remembers them.
 int LookAtFresh(int folder, const char* name, struct stat& info);
 

@@ -122,7 +122,7 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
   }
   // The upper-case spelling, where it is there, is the one DOS sees: it comes first in byte order.
   const std::string upper = UpperName(dosName);
-  if (host::LookAt(folder.descriptor, upper.c_str(), info) == 0) {
+  if (host::LookUp(folder.descriptor, upper.c_str(), info) == 0) {
     hostName = upper;
     return kOk;
   }
@@ -139,7 +139,7 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
     kept->unusedChanges = 0;
     const auto found = kept->visible.find(upper);
     if (found == kept->visible.end()) return kFileNotFound;
-    if (host::LookAt(folder.descriptor, found->second.c_str(), info) == 0) {
+    if (host::LookUp(folder.descriptor, found->second.c_str(), info) == 0) {
       hostName = found->second;
       return kOk;
     }
@@ -149,19 +149,34 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
   if (const Status status = Read(folder, folderInfo, listing); status != kOk) return status;
   const auto found = listing->visible.find(upper);
   if (found == listing->visible.end()) return kFileNotFound;
-  if (host::LookAt(folder.descriptor, found->second.c_str(), info) == 0) {
+  if (host::LookUp(folder.descriptor, found->second.c_str(), info) == 0) {
     hostName = found->second;
     return kOk;
   }
   return errno == ENOENT ? Status{kFileNotFound} : DosErrorFromHost(errno, false);
 }
 
-Status ListingCache::TwinBefore(const HostFolder& folder, std::string_view hostName, bool& twin) {
-  twin = false;
+Status ListingCache::BeforeMaking(const HostFolder& folder) {
+  Listing* kept = Kept(folder);
+  if (kept == nullptr) return kOk;
+  struct stat folderInfo {};
+  return Check(folder, kept, folderInfo);
+}
+
+Status ListingCache::MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin) {
+  const std::string upper = UpperName(hostName);
+  Listing* kept = Kept(folder);
+  if (kept != nullptr && kept->current) {
+    twin = kept->visible.contains(upper);
+    Keep(*kept, hostName.c_str());
+    TakeOwnChange(*kept, true);
+    return kOk;
+  }
+  struct stat folderInfo {};
+  if (LookAtFolder(folder, folderInfo) != 0) return DosErrorFromHost(errno, false);
   Listing* listing = nullptr;
-  if (const Status status = Current(folder, listing); status != kOk) return status;
-  const auto found = listing->visible.find(UpperName(hostName));
-  twin = found != listing->visible.end() && found->second != hostName;
+  if (const Status status = Read(folder, folderInfo, listing); status != kOk) return status;
+  twin = listing->twinned.contains(upper);
   return kOk;
 }
 

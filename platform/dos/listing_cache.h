@@ -18,10 +18,11 @@ namespace platform::dos {
 
 class ListingCache {
  public:
-  // As LookUpName and TwinBefore (resolve.h).
+  // As LookUpName, BeforeMaking and MadeBesideTwin (resolve.h).
   Status LookUp(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
                 bool lastComponent);
-  Status TwinBefore(const HostFolder& folder, std::string_view hostName, bool& twin);
+  Status BeforeMaking(const HostFolder& folder);
+  Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin);
   // The layer's own changes, so that a kept listing stays usable.
   void NoteMade(const HostFolder& folder, const std::string& hostName);
   void NoteRemoved(const HostFolder& folder, const std::string& hostName);

@@ -82,8 +82,10 @@ Status LookUpName(const HostFolder& folder, std::string_view dosName, std::strin
   return Listings().LookUp(folder, dosName, hostName, info, lastComponent);
 }
 
-Status TwinBefore(const HostFolder& folder, std::string_view hostName, bool& twin) {
-  return Listings().TwinBefore(folder, hostName, twin);
+Status BeforeMaking(const HostFolder& folder) { return Listings().BeforeMaking(folder); }
+
+Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin) {
+  return Listings().MadeBesideTwin(folder, hostName, twin);
 }
 
 void NoteMade(const HostFolder& folder, const std::string& hostName) { Listings().NoteMade(folder, hostName); }

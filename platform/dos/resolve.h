@@ -29,10 +29,13 @@ namespace platform::dos {
 // anyway, so a name about to be made needs no flag).
 Status LookUpName(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
                   bool lastComponent = false);
-// Whether the folder holds a spelling of the DOS name other than `hostName` that DOS would see in
-// its place (one first in byte order): a name just made by a create-new beside a twin in another
-// case. Reads the listing unless a kept one is current.
-Status TwinBefore(const HostFolder& folder, std::string_view hostName, bool& twin);
+// A name made by a create-new that fails when the name is there: BeforeMaking just before the create
+// tells whether a kept listing of the folder is still current; MadeBesideTwin just after it whether
+// another spelling of the name stood there already (a twin in another case, which DOS saw in its
+// place), from that listing or, where there is none current, from the folder listed now; the listing
+// takes the new name.
+Status BeforeMaking(const HostFolder& folder);
+Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin);
 
 // The layer's own changes, so that a kept listing of a folder stays usable.
 void NoteMade(const HostFolder& folder, const std::string& hostName);
