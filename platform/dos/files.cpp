@@ -160,15 +160,27 @@ Status CreateExclusive(const char* path, Word attributes, int& descriptor, const
   return kOk;
 }
 
+// A service that did not find its name in a folder kept from before, which another program has
+// removed meanwhile (and perhaps made again), is made once more with the folders looked for afresh.
+template <class Service>
+Status AgainIfFolderGone(Service&& service) {
+  const HostFolder* folder = nullptr;
+  const Status status = service(folder);
+  if ((status != kFileNotFound && status != kPathNotFound) || folder == nullptr || !FolderGone(*folder)) return status;
+  ResetDisk();
+  return service(folder);
+}
+
 Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& handle) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
   const Byte drive = DriveOfPath(path);
   if (exclusive) {
     return WithCriticalErrors(drive, true, [&]() -> Status {
       int descriptor = -1;
-      const HostFolder* folder = nullptr;
-      if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
-      return RegisterHandle(descriptor, drive, true, true, handle);
+      return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
+        if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
+        return RegisterHandle(descriptor, drive, true, true, handle);
+      });
     });
   }
   return WithCriticalErrors(drive, true, [&]() -> Status {
@@ -258,12 +270,15 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   const int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
   const Byte drive = DriveOfPath(path);
   return WithCriticalErrors(drive, writing, [&]() -> Status {
-    HostLocation location;
-    if (const Status status = ResolveLocation(path, location); status != kOk) return status;
-    if (writing && location.throughLink) return kAccessDenied;
-    int descriptor = -1;
-    if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
-    return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
+    return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
+      HostLocation location;
+      if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+      folder = location.folder;
+      if (writing && location.throughLink) return kAccessDenied;
+      int descriptor = -1;
+      if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
+      return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
+    });
   });
 }
 
@@ -302,13 +317,16 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
   if (!file->reading) return kAccessDenied;
   return WithCriticalErrors(file->drive, false, [&]() -> Status {
     while (done < count) {
-      const ssize_t got = host::Read(handle, static_cast<char*>(buffer) + done, count - done);
-      if (got == 0) break;
+      const std::size_t asked = count - done;
+      const ssize_t got = host::Read(handle, static_cast<char*>(buffer) + done, asked);
       if (got < 0) {
         if (errno == EINTR) continue;
         return DosErrorFromHost(errno, false);
       }
       done += static_cast<std::size_t>(got);
+      // Every handle is of a regular file (or NUL): less than asked is its end, which a file server
+      // need not be asked for again.
+      if (static_cast<std::size_t>(got) < asked) break;
     }
     return kOk;
   });

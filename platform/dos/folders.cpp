@@ -1,5 +1,7 @@
 #include "platform/dos/folders.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <deque>
@@ -76,6 +78,12 @@ const HostFolder* KeptFolderIn(const HostFolder& parent, std::string_view dosNam
 
 void KeepFolderName(const HostFolder& parent, std::string_view dosName, const HostFolder& folder) {
   Folders().byDosName[{&parent, UpperName(dosName)}] = &folder;
+}
+
+bool FolderGone(const HostFolder& folder) {
+  if (folder.descriptor == host::kHere) return false;
+  struct stat info {};
+  return host::LookAtOpen(folder.descriptor, info) != 0 || info.st_nlink == 0;
 }
 
 void ForgetFolder(const HostFolder& parent, const std::string& hostName) {

@@ -27,6 +27,9 @@ const HostFolder* KeptFolderIn(const HostFolder& parent, std::string_view dosNam
 // Notes under which DOS name a folder was reached, for KeptFolderIn.
 void KeepFolderName(const HostFolder& parent, std::string_view dosName, const HostFolder& folder);
 
+// Whether a kept folder has been removed meanwhile (by another program: this process forgets the
+// folders it removes itself).
+bool FolderGone(const HostFolder& folder);
 // A folder that is no longer where it was (removed or renamed by this process) is let go.
 void ForgetFolder(const HostFolder& parent, const std::string& hostName);
 // Every kept folder let go: the disk may have been changed by another program.

@@ -66,11 +66,16 @@ Status SubFolder(const HostFolder& parent, const std::string& dosName, const Hos
     hostName = folder->path.substr(folder->path.rfind('/') + 1);
     return kOk;
   }
-  struct stat info {};
-  const Status status = LookUpName(parent, dosName, hostName, info);
-  if (status == kFileNotFound || (status == kOk && !S_ISDIR(info.st_mode))) return kPathNotFound;
+  // Opened by the name DOS makes, which is the spelling DOS sees where it is there: one look-up.
+  hostName = UpperName(dosName);
+  Status status = FolderIn(parent, hostName, folder);
+  if (status == kFileNotFound || status == kPathNotFound) {
+    struct stat info {};
+    status = LookUpName(parent, dosName, hostName, info);
+    if (status == kFileNotFound || (status == kOk && !S_ISDIR(info.st_mode))) return kPathNotFound;
+    if (status == kOk) status = FolderIn(parent, hostName, folder);
+  }
   if (status != kOk) return status;
-  if (const Status opened = FolderIn(parent, hostName, folder); opened != kOk) return opened;
   KeepFolderName(parent, dosName, *folder);
   return kOk;
 }

@@ -103,10 +103,13 @@ void Describe(SearchRecord& record, const FoundEntry& entry) {
 // new user over another's. False for an entry the mask leaves out or that cannot be looked at (gone
 // since the listing, a link to nothing or in a loop, a place not to be entered): it is passed over,
 // and only a failing drive ends the search.
+// `fresh`: what was just asked of the entry that way, if it was.
 Status Found(const HostFolder& folder, const std::string& name, const std::string& hostName, Word mask,
-             std::vector<FoundEntry>& entries) {
+             std::vector<FoundEntry>& entries, const struct stat* fresh = nullptr) {
   struct stat info {};
-  if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) != 0) {
+  if (fresh != nullptr) {
+    info = *fresh;
+  } else if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) != 0) {
     const Status status = DosErrorFromHost(errno, false);
     return IsCritical(status) ? status : Status{kOk};
   }
@@ -127,11 +130,18 @@ Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word ma
                    std::vector<FoundEntry>& entries) {
   entries.clear();
   if (!HasWildcards(pattern) && pattern.back() != '.') {
-    std::string hostName;
+    std::string hostName = UpperName(pattern);
     struct stat info {};
+    if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) == 0)
+      return Found(folder, hostName, hostName, mask, entries, &info);
+    if (errno != ENOENT) {
+      const Status status = DosErrorFromHost(errno, false);
+      return IsCritical(status) ? status : Status{kOk};
+    }
+    // Another spelling, found the way every name is; without one nothing matches.
     const Status status = LookUpName(folder, pattern, hostName, info);
     if (status == kOk) return Found(folder, UpperName(hostName), hostName, mask, entries);
-    if (IsCritical(status)) return status;
+    return IsCritical(status) ? status : Status{kOk};
   }
   std::map<std::string, std::string> visible;  // upper-case name -> the host spelling DOS sees
   const int listed = host::List(folder.descriptor, [&](const char* name, unsigned char) {
