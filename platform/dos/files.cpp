@@ -75,7 +75,7 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   if (descriptor < 0) return errno == ELOOP && writing ? Status{kAccessDenied} : DosErrorFromHost(errno, writing);
   if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
-  Status status = host::LookAtOpen(descriptor, info) == 0
+  Status status = host::LookAtOpened(descriptor, info) == 0
                       ? RefuseAsFile(info, writing, ReadOnlyDescriptor(descriptor, info))
                       : DosErrorFromHost(errno, writing);
   if (status != kOk) {
@@ -97,7 +97,7 @@ Status OpenByName(const HostLocation& location, int flags, bool writing, int& de
                               flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
     if (descriptor >= 0) {
       struct stat info {};
-      Status status = host::LookAtOpen(descriptor, info) == 0
+      Status status = host::LookAtOpened(descriptor, info) == 0
                           ? RefuseAsFile(info, writing, writing && ReadOnlyDescriptor(descriptor, info))
                           : DosErrorFromHost(errno, writing);
       if (status != kOk) {
@@ -120,7 +120,7 @@ Status MakeNew(int folder, const char* name, Word attributes, int& descriptor) {
   descriptor = host::OpenAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (descriptor < 0) return LastHostError(true, kPathNotFound);
   struct stat info {};
-  if ((attributes & kReadOnly) != 0 && host::LookAtOpen(descriptor, info) == 0) {
+  if ((attributes & kReadOnly) != 0 && host::LookAtOpened(descriptor, info) == 0) {
     host::ChangeMode(descriptor, info.st_mode & 07555);
   }
   return kOk;

@@ -131,7 +131,7 @@ Status Folder::OpenAndList(int at, const std::string& name, const std::string& h
   }
   hostPath_ = hostPath;
   struct stat own {};
-  if (host::LookAtOpen(descriptor_, own) != 0) return LastHostError(false, kPathNotFound);
+  if (host::LookAtOpened(descriptor_, own) != 0) return LastHostError(false, kPathNotFound);
   device_ = own.st_dev;
   const int listed = host::List(descriptor_, [&](const char* found, unsigned char type) {
     if (!VisibleHostName(found)) return;
@@ -204,7 +204,7 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
     }
     if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
     struct stat info {};
-    const Status status = host::LookAtOpen(descriptor, info) != 0 ? LastHostError(false)
+    const Status status = host::LookAtOpened(descriptor, info) != 0 ? LastHostError(false)
                           : S_ISREG(info.st_mode)       ? Status{kOk}
                                                         : Status{kAccessDenied};
     if (status != kOk) {

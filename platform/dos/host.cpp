@@ -3,11 +3,11 @@
 
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <numeric>
 #include <string>
 
@@ -19,10 +19,6 @@ namespace {
 HostCallCounts counts{};
 
 void Count(HostCall call) { ++counts[static_cast<std::size_t>(call)]; }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 // An extended attribute call names its file by a path: a name in a folder other than the current
 // one goes by the folder's descriptor, so that the folder is not looked up again.
@@ -108,12 +104,9 @@ int LookAtOpen(int descriptor, struct stat& info) {
   return fstat(descriptor, &info);
 }
 
-int LookUp(int folder, const char* name, struct stat& info) {
-  Count(HostCall::kLookAt);
-  struct statx found {};
-  if (statx(folder, name, AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &found) != 0) {
-    return errno == ENOSYS ? fstatat(folder, name, &info, 0) : -1;
-  }
+namespace {
+
+void FromStatx(const struct statx& found, struct stat& info) {
   info = {};
   info.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
   info.st_ino = found.stx_ino;
@@ -124,7 +117,27 @@ int LookUp(int folder, const char* name, struct stat& info) {
   info.st_size = static_cast<off_t>(found.stx_size);
   info.st_mtim.tv_sec = found.stx_mtime.tv_sec;
   info.st_mtim.tv_nsec = found.stx_mtime.tv_nsec;
+}
+
+int LookAsFound(int folder, const char* name, int flags, struct stat& info) {
+  struct statx found {};
+  if (statx(folder, name, flags | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &found) != 0) {
+    return errno == ENOSYS ? fstatat(folder, name, &info, flags) : -1;
+  }
+  FromStatx(found, info);
   return 0;
+}
+
+}  // namespace
+
+int LookUp(int folder, const char* name, struct stat& info) {
+  Count(HostCall::kLookAt);
+  return LookAsFound(folder, name, 0, info);
+}
+
+int LookAtOpened(int descriptor, struct stat& info) {
+  Count(HostCall::kLookAt);
+  return LookAsFound(descriptor, "", AT_EMPTY_PATH, info);
 }
 
 int LookAtFresh(int folder, const char* name, struct stat& info) {
@@ -145,17 +158,20 @@ int List(int folder, const std::function<void(const char* name, unsigned char ty
   Count(HostCall::kList);
   const int descriptor = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return -1;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(descriptor));
-  if (!dir) {
-    close(descriptor);
-    return -1;
+  // The host's own reads of the listing, without a look at the folder besides.
+  alignas(dirent64) char block[32768];
+  long got = 0;
+  while ((got = syscall(SYS_getdents64, descriptor, block, sizeof block)) > 0) {
+    for (long at = 0; at < got;) {
+      const auto* found = reinterpret_cast<const dirent64*>(block + at);
+      each(found->d_name, found->d_type);
+      at += found->d_reclen;
+    }
   }
-  errno = 0;
-  while (const dirent* found = readdir(dir.get())) {
-    each(found->d_name, found->d_type);
-    errno = 0;
-  }
-  return errno == 0 ? 0 : -1;
+  const int error = errno;
+  close(descriptor);
+  errno = error;
+  return got == 0 ? 0 : -1;
 }
 
 int MakeFolderAt(int folder, const char* name, mode_t mode) {

@@ -30,6 +30,8 @@ int FileSystemType(int descriptor, long& type);
 // stat of a name in a folder; `flags` as fstatat's (AT_SYMLINK_NOFOLLOW).
 int LookAt(int folder, const char* name, struct stat& info, int flags = 0);
 int LookAtOpen(int descriptor, struct stat& info);
+// stat of a file just opened, as the open's look-up found it (LookUp).
+int LookAtOpened(int descriptor, struct stat& info);
 // stat of a name as its look-up found it: a file server's client is not asked a second time for what
 // the look-up has just brought (the type, the mode, the owner); not for sizes and times that must be
 // as they are now.

@@ -107,7 +107,7 @@ Status ListingCache::Current(const HostFolder& folder, Listing*& listing) {
 }
 
 Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, std::string& hostName,
-                            struct stat& info, bool lastComponent) {
+                            struct stat& info, bool lastComponent, bool upperMissing) {
   Listing* kept = Kept(folder);
   if (kept != nullptr && !WorthKeeping(*kept)) {
     Drop(kept);
@@ -122,12 +122,14 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
   }
   // The upper-case spelling, where it is there, is the one DOS sees: it comes first in byte order.
   const std::string upper = UpperName(dosName);
-  if (host::LookUp(folder.descriptor, upper.c_str(), info) == 0) {
-    hostName = upper;
-    return kOk;
+  if (!upperMissing) {
+    if (host::LookUp(folder.descriptor, upper.c_str(), info) == 0) {
+      hostName = upper;
+      return kOk;
+    }
+    if (errno == ENOTDIR) return kPathNotFound;
+    if (errno != ENOENT) return DosErrorFromHost(errno, false);
   }
-  if (errno == ENOTDIR) return kPathNotFound;
-  if (errno != ENOENT) return DosErrorFromHost(errno, false);
   if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
     return kFileNotFound;  // no letters: no other spelling exists
   }

@@ -18,9 +18,9 @@ namespace platform::dos {
 
 class ListingCache {
  public:
-  // As LookUpName, BeforeMaking and MadeBesideTwin (resolve.h).
+  // As LookUpName (and LookUpOtherSpelling: `upperMissing`), BeforeMaking and MadeBesideTwin (resolve.h).
   Status LookUp(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
-                bool lastComponent);
+                bool lastComponent, bool upperMissing = false);
   Status BeforeMaking(const HostFolder& folder);
   Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin);
   // The layer's own changes, so that a kept listing stays usable.

@@ -87,6 +87,11 @@ Status LookUpName(const HostFolder& folder, std::string_view dosName, std::strin
   return Listings().LookUp(folder, dosName, hostName, info, lastComponent);
 }
 
+Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, std::string& hostName,
+                           struct stat& info) {
+  return Listings().LookUp(folder, dosName, hostName, info, false, true);
+}
+
 Status BeforeMaking(const HostFolder& folder) { return Listings().BeforeMaking(folder); }
 
 Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin) {

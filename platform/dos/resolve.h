@@ -29,6 +29,9 @@ namespace platform::dos {
 // anyway, so a name about to be made needs no flag).
 Status LookUpName(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
                   bool lastComponent = false);
+// The same where the upper-case spelling has just been found not to be there.
+Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, std::string& hostName,
+                           struct stat& info);
 // A name made by a create-new that fails when the name is there: BeforeMaking just before the create
 // tells whether a kept listing of the folder is still current; MadeBesideTwin just after it whether
 // another spelling of the name stood there already (a twin in another case, which DOS saw in its

@@ -139,7 +139,7 @@ Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word ma
       return IsCritical(status) ? status : Status{kOk};
     }
     // Another spelling, found the way every name is; without one nothing matches.
-    const Status status = LookUpName(folder, pattern, hostName, info);
+    const Status status = LookUpOtherSpelling(folder, pattern, hostName, info);
     if (status == kOk) return Found(folder, UpperName(hostName), hostName, mask, entries);
     return IsCritical(status) ? status : Status{kOk};
   }

@@ -51,7 +51,7 @@ TEST_F(HostCalls, OfWholeSignOns) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 73},
+      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 72},
       {"a new user, from the start to the hand-over",
        Keys({"ann", headless::kEnter, "y", headless::kEnter, "ann smith", headless::kEnter, "y", headless::kEnter}),
        86},
