@@ -32,8 +32,9 @@ constexpr std::size_t kHolderLineWidth = 72;
 constexpr std::size_t kLongestHolderText = 512;
 constexpr const char* kHolderMark = "signon";
 
-// What this run wrote into the lock file it holds.
+// What this run wrote into the lock file it holds, and the file, open from its making to its release.
 std::string ownText;
+dos::Handle ownHandle = 0;
 
 enum class Attempt { Taken, Held, Unreachable, Refused };
 
@@ -91,45 +92,56 @@ std::string Field(std::string_view text) {
   return field;
 }
 
+// The text of an open lock file, from its start.
+Status ReadOpenLock(dos::Handle handle, std::string& text) {
+  text.clear();
+  DWord at = 0;
+  if (const Status status = dos::Seek(handle, 0, 0, at); status != 0) return status;
+  char bytes[kLongestHolderText + 1];
+  std::size_t done = 0;
+  const Status status = dos::Read(handle, bytes, sizeof bytes, done);
+  if (status == 0) text.assign(bytes, done);
+  return status;
+}
+
+// The text of the lock file that the lock's name leads to now.
 Status ReadLockText(std::string& text) {
   text.clear();
   dos::Handle handle = 0;
   if (const Status status = dos::Open(kRegisterLockPath, dos::kAccessRead | dos::kDenyNone, handle);
       status != 0)
     return status;
-  char bytes[kLongestHolderText + 1];
-  std::size_t done = 0;
-  const Status status = dos::Read(handle, bytes, sizeof bytes, done);
+  const Status status = ReadOpenLock(handle, text);
   dos::Close(handle);
-  if (status == 0) text.assign(bytes, done);
   return status;
 }
 
-// The holder line written into a new lock file. The create succeeded, so the file is this run's
-// unless a share without exclusive create let another run make it as well: the file read back
-// then holds the other run's text, or none.
-Attempt TryTake(std::string& found) {
+// The holder line written into a new lock file and read back once through the same handle. The
+// create succeeded, so the file is this run's unless a share without exclusive create let another
+// run make it as well: the file read back then holds the other run's text, or none. Who holds a lock
+// that is there is not asked here: a waiting run opens another's lock file only when it must, since a
+// file open on a FUSE share when its holder deletes it can be left behind under a hidden name.
+Attempt TryTake() {
   const std::string text = HolderText(NewHolder());
   dos::Handle handle = 0;
   const Status status = dos::CreateNew(kRegisterLockPath, 0, handle);
-  if (status == dos::kFileExists) {
-    ReadLockText(found);
-    return Attempt::Held;
-  }
+  if (status == dos::kFileExists) return Attempt::Held;
   if (status != 0) return Unreachable(status) ? Attempt::Unreachable : Attempt::Refused;
   std::size_t done = 0;
+  std::string found;
   const Status written = dos::Write(handle, text.data(), text.size(), done);
-  const Status closed = dos::Close(handle);
-  if (written != 0 || closed != 0) {
-    // What is in the file cannot be told: it is this run's to take away.
-    dos::Delete(kRegisterLockPath);
-    return Unreachable(written != 0 ? written : closed) ? Attempt::Unreachable : Attempt::Refused;
-  }
-  const Status read = ReadLockText(found);
+  const Status read = written == 0 ? ReadOpenLock(handle, found) : written;
   if (read == 0 && found == text) {
     ownText = text;
+    ownHandle = handle;
     RegisterLockHeld = true;
     return Attempt::Taken;
+  }
+  dos::Close(handle);
+  if (written != 0) {
+    // What is in the file cannot be told: it is this run's to take away.
+    dos::Delete(kRegisterLockPath);
+    return Unreachable(written) ? Attempt::Unreachable : Attempt::Refused;
   }
   return read != 0 && Unreachable(read) ? Attempt::Unreachable : Attempt::Held;
 }
@@ -240,14 +252,21 @@ std::optional<LockHolder> ReadHolderText(std::string_view text) {
 bool TakeRegisterLock() {
   const Word start = platform::BiosTickCount();
   bool heldShown = false;
+  // Whether the holder of a lock found is to be looked at: at the first attempt, and once the wait
+  // has gone on for a while (its holder may have died meanwhile).
+  bool lookAtHolder = true;
   Attempt outcome = Attempt::Held;
   std::string found;
   for (int attempt = 1;; ++attempt) {
-    outcome = TryTake(found);
+    outcome = TryTake();
     if (outcome == Attempt::Taken) return true;
     if (outcome == Attempt::Held) {
-      const std::optional<LockHolder> holder = ReadHolderText(found);
-      if (holder && Stale(*holder) && TakeOverStale(found)) continue;
+      if (lookAtHolder) {
+        lookAtHolder = false;
+        ReadLockText(found);
+        const std::optional<LockHolder> holder = ReadHolderText(found);
+        if (holder && Stale(*holder) && TakeOverStale(found)) continue;
+      }
     } else if (outcome == Attempt::Unreachable) {
       ShowMessage("The product directory cannot be reached: its server or the network is down.");
     } else {
@@ -260,9 +279,13 @@ bool TakeRegisterLock() {
         static_cast<Word>(platform::BiosTickCount() - start) >= kMessageTicks) {
       ShowMessage("The user lock file USERLOK.LOK cannot be created.");
       heldShown = true;
+      lookAtHolder = true;
     }
   }
-  if (outcome == Attempt::Held) ShowHolder(found);
+  if (outcome == Attempt::Held) {
+    ReadLockText(found);
+    ShowHolder(found);
+  }
   return false;
 }
 
@@ -271,9 +294,14 @@ bool RegisterLockStillOurs() {
   return RegisterLockHeld && ReadLockText(text) == 0 && text == ownText;
 }
 
-void ReleaseRegisterLock() {
-  if (RegisterLockStillOurs()) dos::Delete(kRegisterLockPath);
+bool ReleaseRegisterLock() {
+  if (!RegisterLockHeld) return false;
+  // Closed before anything else: a file server may refuse to delete a file that is open.
+  dos::Close(ownHandle);
+  const bool ours = RegisterLockStillOurs();
+  if (ours) dos::Delete(kRegisterLockPath);
   RegisterLockHeld = false;
+  return ours;
 }
 
 }  // namespace signon

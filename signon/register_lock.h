@@ -37,8 +37,9 @@ std::optional<LockHolder> ReadHolderText(std::string_view text);
 // be had is shown on row 23: at once when the product directory cannot be reached, after about five
 // seconds when it is held; when the wait gives up, who holds it and which file to delete.
 bool TakeRegisterLock();
-// Deletes the lock file if it is still the one this run made; another run's lock stays.
-void ReleaseRegisterLock();
+// Deletes the lock file if it is still the one this run made; another run's lock stays. True when
+// this run held the lock until now.
+bool ReleaseRegisterLock();
 // True while this run holds the lock and the file still holds what this run wrote into it.
 bool RegisterLockStillOurs();
 

@@ -44,15 +44,6 @@ bool RecordCount(DWord& count) {
   return true;
 }
 
-// Record n of the register, read on its own.
-bool ReadOneRecord(DWord n, UserRecord& record) {
-  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) return false;
-  Status status = platform::SeekRecord(UserRegister, n - 1);
-  if (status == 0) status = platform::ReadRecord(UserRegister, &record);
-  platform::CloseRecords(UserRegister);
-  return status == 0;
-}
-
 bool SameId(const UserRecord& record) {
   return record.idLength == UserId.size() &&
          std::memcmp(record.id, UserId.data(), UserId.size()) == 0;
@@ -122,43 +113,53 @@ bool FindUser() {
 
 namespace {
 
-// RecordNumber checked against the register as it is now: the place found for the user must still
-// be the user's, or the next one after the last record. Otherwise another workstation has written
-// there (or made the register that was missing) since the search, and the user is looked for again:
-// found, that record is taken; not found, the user goes after the last record.
-void PlaceRecord() {
-  DWord count = 0;
-  if (!RecordCount(count)) return;
-  UserRecord stored;
-  if (RecordNumber >= 1 && RecordNumber <= count && ReadOneRecord(RecordNumber, stored) && SameId(stored))
-    return;
-  if (RecordNumber == count + 1) return;
-  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
-  if (!SearchRecords(count)) RecordNumber = count + 1;
-  platform::CloseRecords(UserRegister);
+// Record n of the open register.
+bool ReadOpenRecord(DWord n, UserRecord& record) {
+  Status status = platform::SeekRecord(UserRegister, n - 1);
+  if (status == 0) status = platform::ReadRecord(UserRegister, &record);
+  return status == 0;
 }
 
-void WriteWorkingRecord() {
-  Status status;
-  if (RecordNumber == 0) {
-    RecordNumber = 1;
-    status = platform::RewriteRecords(UserRegister);
-  } else {
-    status = platform::ResetRecords(UserRegister, kRegisterFileMode);
+// Opens the register for the save and checks RecordNumber against it as it is now: the place found
+// for the user must still be the user's, or the next one after the last record. Otherwise another
+// workstation has written there (or made the register that was missing) since the search, and the
+// user is looked for again: found, that record is taken; not found, the user goes after the last
+// record. Without a register one is made, where the search found none either.
+void OpenAndPlaceRecord() {
+  DWord count = 0;
+  if (!RecordCount(count)) {
+    Status status;
+    if (RecordNumber == 0) {
+      RecordNumber = 1;
+      status = platform::RewriteRecords(UserRegister);
+    } else {
+      status = platform::ResetRecords(UserRegister, kRegisterFileMode);
+    }
+    if (status != 0) RegisterFailure();
+    return;
   }
-  if (status != 0) RegisterFailure();
+  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
+  UserRecord stored;
+  if (RecordNumber >= 1 && RecordNumber <= count && ReadOpenRecord(RecordNumber, stored) && SameId(stored)) return;
+  if (RecordNumber == count + 1) return;
+  if (platform::SeekRecord(UserRegister, 0) != 0) RegisterFailure();
+  if (!SearchRecords(count)) RecordNumber = count + 1;
+}
+
+// Writes the working record at its place in the open register and reads it back: true while the
+// record read back is the one written.
+bool WriteWorkingRecord() {
   // An existing marker stays as it is; without the user's directory there is none.
   CreateExclusive(InUseMarker().str().c_str());
   WorkingRecord.active = 1;
-  status = platform::SeekRecord(UserRegister, RecordNumber - 1);
+  Status status = platform::SeekRecord(UserRegister, RecordNumber - 1);
   if (status == 0) status = platform::WriteRecord(UserRegister, &WorkingRecord);
   if (status != 0) RegisterFailure();
-  if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
-}
-
-bool RecordInPlace() {
   UserRecord stored;
-  return ReadOneRecord(RecordNumber, stored) && std::memcmp(&stored, &WorkingRecord, sizeof stored) == 0;
+  const bool inPlace =
+      ReadOpenRecord(RecordNumber, stored) && std::memcmp(&stored, &WorkingRecord, sizeof stored) == 0;
+  if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
+  return inPlace;
 }
 
 }  // namespace
@@ -166,15 +167,15 @@ bool RecordInPlace() {
 void SaveUserRecord(bool takeLock) {
   for (int attempt = 1;; ++attempt) {
     if (takeLock && !TakeRegisterLock()) ExitAfterKey();
+    // A lock held since the search may have been lost meanwhile; one just taken is known to be ours.
+    bool kept = takeLock || RegisterLockStillOurs();
     // A save that has to be made again takes the lock anew.
     takeLock = true;
-    bool kept = false;
-    if (RegisterLockStillOurs()) {
-      PlaceRecord();
-      WriteWorkingRecord();
-      kept = RecordInPlace() && RegisterLockStillOurs();
+    if (kept) {
+      OpenAndPlaceRecord();
+      kept = WriteWorkingRecord();
     }
-    ReleaseRegisterLock();
+    kept = ReleaseRegisterLock() && kept;
     if (kept) return;
     if (attempt == kSaveAttempts) {
       ShowMessage("Another workstation changed the register at the same time: sign on again.");

@@ -3,9 +3,11 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
+#include <set>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host.h"
 
 namespace platform::dos {
 namespace {
@@ -69,14 +71,26 @@ std::optional<unsigned long> ReadText(std::string_view text) {
   return bits;
 }
 
-std::optional<std::string> Kept(ssize_t length, const char* bytes) {
-  if (length < 0) return std::nullopt;
+// File systems that answered that they keep no extended attributes, by device: not asked again.
+std::set<dev_t>& WithoutAttributes() {
+  static std::set<dev_t> devices;
+  return devices;
+}
+
+std::optional<std::string> Kept(ssize_t length, const char* bytes, dev_t device) {
+  if (length < 0) {
+    if (errno == ENOTSUP) WithoutAttributes().insert(device);
+    return std::nullopt;
+  }
   return std::string(bytes, static_cast<std::size_t>(length));
 }
 
-std::optional<std::string> KeptOf(const std::string& hostPath) {
+bool AttributesKept(const struct stat& info) { return !WithoutAttributes().contains(info.st_dev); }
+
+std::optional<std::string> KeptOf(int folder, const std::string& name, const struct stat& info) {
+  if (!AttributesKept(info)) return std::nullopt;
   char bytes[kLongestKept];
-  return Kept(getxattr(hostPath.c_str(), kKeptName, bytes, sizeof bytes), bytes);
+  return Kept(host::GetAttributeAt(folder, name.c_str(), kKeptName, bytes, sizeof bytes, true), bytes, info.st_dev);
 }
 
 bool KeptReadOnly(const std::optional<std::string>& value) {
@@ -119,34 +133,36 @@ std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnl
   return changed;
 }
 
-bool ReadOnlyFile(const std::string& hostPath, const struct stat& info) {
+bool ReadOnlyFile(int folder, const std::string& name, const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return false;
-  return WithoutWritePermission(info) || KeptReadOnly(KeptOf(hostPath));
+  return WithoutWritePermission(info) || KeptReadOnly(KeptOf(folder, name, info));
 }
 
 bool ReadOnlyDescriptor(int descriptor, const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return false;
+  if (WithoutWritePermission(info)) return true;
+  if (!AttributesKept(info)) return false;
   char bytes[kLongestKept];
-  return WithoutWritePermission(info) ||
-         KeptReadOnly(Kept(fgetxattr(descriptor, kKeptName, bytes, sizeof bytes), bytes));
+  return KeptReadOnly(Kept(host::GetAttributeOpen(descriptor, kKeptName, bytes, sizeof bytes), bytes, info.st_dev));
 }
 
-Status SetKeptReadOnly(const std::string& hostPath, bool readOnly) {
+Status SetKeptReadOnly(int folder, const std::string& name, const struct stat& info, bool readOnly) {
+  if (!AttributesKept(info)) return kOk;
   // The entry's own record, never a link's target's.
   char bytes[kLongestKept];
   const std::optional<std::string> value =
-      Kept(lgetxattr(hostPath.c_str(), kKeptName, bytes, sizeof bytes), bytes);
+      Kept(host::GetAttributeAt(folder, name.c_str(), kKeptName, bytes, sizeof bytes, false), bytes, info.st_dev);
   if (!value) return kOk;  // nothing kept (or no extended attributes here): the mode says it all
   const std::optional<std::string> changed = WithKeptReadOnly(*value, readOnly);
   if (!changed || *changed == *value) return kOk;
-  if (lsetxattr(hostPath.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0)
+  if (host::SetAttributeAt(folder, name.c_str(), kKeptName, changed->data(), changed->size(), XATTR_REPLACE) == 0)
     return kOk;
   return errno == ENODATA ? Status{kOk} : DosErrorFromHost(errno, true);
 }
 
-Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const struct stat& info) {
+Byte DosAttributes(int folder, std::string_view hostName, const struct stat& info) {
   Byte attributes = 0;
-  const std::optional<std::string> value = KeptOf(hostPath);
+  const std::optional<std::string> value = KeptOf(folder, std::string(hostName.empty() ? "." : hostName), info);
   if (S_ISDIR(info.st_mode)) {
     attributes |= kDirectory;
   } else if (S_ISREG(info.st_mode)) {

@@ -19,18 +19,20 @@ std::optional<Byte> KeptAttributes(std::string_view value);
 // is of neither form.
 std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnly);
 
-// A regular file that DOS counts as read-only: without owner write permission, or read-only as
-// the file server keeps it.
-bool ReadOnlyFile(const std::string& hostPath, const struct stat& info);
+// A regular file (`name` in the folder's descriptor, `info` its stat) that DOS counts as read-only:
+// without owner write permission, or read-only as the file server keeps it. A file system that
+// answered once that it keeps no extended attributes is not asked again.
+bool ReadOnlyFile(int folder, const std::string& name, const struct stat& info);
 // The same for an open descriptor.
 bool ReadOnlyDescriptor(int descriptor, const struct stat& info);
 // Sets the read-only bit the file server keeps for the entry itself (never a link's target), where
 // it keeps one; fails only on a host error.
-Status SetKeptReadOnly(const std::string& hostPath, bool readOnly);
+Status SetKeptReadOnly(int folder, const std::string& name, const struct stat& info, bool readOnly);
 
 // The DOS attributes of an existing entry: 10h directory, 20h archive on files, 01h a read-only
 // file (above), 02h a name starting with '.', and hidden or system as the file server keeps them.
-// Entries that are neither files nor directories count as system entries.
-Byte DosAttributes(const std::string& hostPath, std::string_view hostName, const struct stat& info);
+// Entries that are neither files nor directories count as system entries. An empty name is the
+// folder itself.
+Byte DosAttributes(int folder, std::string_view hostName, const struct stat& info);
 
 }  // namespace platform::dos

@@ -69,6 +69,10 @@ struct SearchRecord {
 #pragma pack(pop)
 static_assert(sizeof(SearchRecord) == 43);
 
+// 0Dh: what the layer keeps of the disk (the folders reached, their listings) is let go, so that
+// everything is looked at afresh: another program may have changed it.
+void ResetDisk();
+
 Status Open(const char* path, Byte mode, Handle& handle);           // 3Dh
 Status Create(const char* path, Word attributes, Handle& handle);   // 3Ch: create or truncate
 Status CreateNew(const char* path, Word attributes, Handle& handle);  // 5Bh: fails with 80 if it exists

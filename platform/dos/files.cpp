@@ -17,8 +17,10 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/host.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
+#include "platform/dos/rename.h"
 #include "platform/dos/resolve.h"
 #include "platform/dos/unlink.h"
 
@@ -55,30 +57,132 @@ Status ResolveForWriting(std::string_view path, HostEntry& entry, bool removing 
 
 // Opens an existing entry; for writing it is checked again through the descriptor, so that a
 // read-only file swapped in after the look-up is refused all the same, and a link is not followed.
+// The folder descriptor and name of an entry: the folder itself for one named by '.', '..' or a root.
+int FolderOf(const HostEntry& entry) { return entry.nullDevice ? host::kHere : entry.folder->descriptor; }
+const char* NameOf(const HostEntry& entry) {
+  return entry.nullDevice ? entry.path.c_str() : entry.name.empty() ? "." : entry.name.c_str();
+}
+
+// Opens an existing entry; for writing it is checked through the descriptor, so that a read-only
+// file swapped in after the look-up is refused all the same, and a link is not followed.
 Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descriptor) {
   if (entry.nullDevice) {
-    descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+    descriptor = host::OpenAt(host::kHere, entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
     return descriptor < 0 ? LastHostError(writing) : Status{kOk};
   }
-  const bool readOnly = writing && ReadOnlyFile(entry.path, entry.info);
-  if (const Status refused = RefuseAsFile(entry.info, writing, readOnly); refused != kOk) return refused;
-  descriptor = open(entry.path.c_str(), flags | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
+  if (const Status refused = RefuseAsFile(entry.info, writing, false); refused != kOk) return refused;
+  descriptor = host::OpenAt(FolderOf(entry), NameOf(entry), flags | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
   if (descriptor < 0) return errno == ELOOP && writing ? Status{kAccessDenied} : DosErrorFromHost(errno, writing);
   if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
   struct stat info {};
-  Status status = fstat(descriptor, &info) == 0
+  Status status = host::LookAtOpened(descriptor, info) == 0
                       ? RefuseAsFile(info, writing, ReadOnlyDescriptor(descriptor, info))
                       : DosErrorFromHost(errno, writing);
   if (status != kOk) {
-    close(descriptor);
+    host::Close(descriptor);
     descriptor = -1;
   }
   return status;
 }
 
+// Opens an existing file: by the name DOS makes first, which is the spelling DOS sees where it is
+// there, so that the look-up and the open are one; looked up case-blind only when that is not there.
+// Without blocking, so that a pipe in a file's place is refused, not waited on.
+Status OpenByName(const HostLocation& location, int flags, bool writing, int& descriptor) {
+  const std::string name = UpperName(location.last);
+  const bool plain = !location.last.empty() && !location.mustBeDirectory && !HasWildcards(location.last) &&
+                     !SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL");
+  if (plain) {
+    descriptor = host::OpenAt(location.folder->descriptor, name.c_str(),
+                              flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
+    if (descriptor >= 0) {
+      struct stat info {};
+      Status status = host::LookAtOpened(descriptor, info) == 0
+                          ? RefuseAsFile(info, writing, writing && ReadOnlyDescriptor(descriptor, info))
+                          : DosErrorFromHost(errno, writing);
+      if (status != kOk) {
+        host::Close(descriptor);
+        descriptor = -1;
+      }
+      return status;
+    }
+    if (errno == ELOOP && writing) return kAccessDenied;
+    if (errno != ENOENT) return errno == ENOTDIR ? Status{kPathNotFound} : DosErrorFromHost(errno, writing);
+  }
+  HostEntry entry;
+  if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
+  if (!entry.exists) return kFileNotFound;
+  return OpenExisting(entry, flags, writing, descriptor);
+}
+
+// Makes the new file, read-only where asked (the new handle stays writable, as in DOS).
+Status MakeNew(int folder, const char* name, Word attributes, int& descriptor) {
+  descriptor = host::OpenAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (descriptor < 0) return LastHostError(true, kPathNotFound);
+  struct stat info {};
+  if ((attributes & kReadOnly) != 0 && host::LookAtOpened(descriptor, info) == 0) {
+    host::ChangeMode(descriptor, info.st_mode & 07555);
+  }
+  return kOk;
+}
+
+// Create-new: the create itself tells whether the name is there, and only a file made tells whether
+// a twin in another case stood beside it, which makes the name DOS's already.
+Status CreateExclusive(const char* path, Word attributes, int& descriptor, const HostFolder*& folder) {
+  HostLocation location;
+  if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+  if (location.throughLink) return kAccessDenied;
+  folder = location.folder;
+  const std::string name = UpperName(location.last);
+  if (location.last.empty() || location.mustBeDirectory || HasWildcards(location.last) ||
+      SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL")) {
+    HostEntry entry;
+    if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
+    return entry.exists ? kFileExists : kAccessDenied;
+  }
+  if (const Status status = BeforeMaking(*folder); status != kOk) return status;
+  if (const Status status = MakeNew(folder->descriptor, name.c_str(), attributes, descriptor); status != kOk) {
+    // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago as
+    // "not permitted".
+    const int error = errno;
+    struct stat now {};
+    if (error == EEXIST || host::LookAt(folder->descriptor, name.c_str(), now, AT_SYMLINK_NOFOLLOW) == 0)
+      return kFileExists;
+    return status;
+  }
+  bool twin = false;
+  if (const Status status = MadeBesideTwin(*folder, name, twin); status != kOk || twin) {
+    host::Close(descriptor);
+    UnlinkOnceClosed(folder->descriptor, name.c_str());
+    NoteRemoved(*folder, name);
+    return status != kOk ? status : Status{kFileExists};
+  }
+  return kOk;
+}
+
+// A service that did not find its name in a folder kept from before, which another program has
+// removed meanwhile (and perhaps made again), is made once more with the folders looked for afresh.
+template <class Service>
+Status AgainIfFolderGone(Service&& service) {
+  const HostFolder* folder = nullptr;
+  const Status status = service(folder);
+  if ((status != kFileNotFound && status != kPathNotFound) || folder == nullptr || !FolderGone(*folder)) return status;
+  ResetDisk();
+  return service(folder);
+}
+
 Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& handle) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
   const Byte drive = DriveOfPath(path);
+  if (exclusive) {
+    return WithCriticalErrors(drive, true, [&]() -> Status {
+      int descriptor = -1;
+      return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
+        if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
+        return RegisterHandle(descriptor, drive, true, true, handle);
+      });
+    });
+  }
   return WithCriticalErrors(drive, true, [&]() -> Status {
     // A name that appears or goes between the look-up and the create is looked up once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -86,32 +190,20 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
       if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
       int descriptor = -1;
       if (entry.exists) {
-        if (exclusive) return kFileExists;
         const Status status = OpenExisting(entry, O_RDWR, true, descriptor);
         if (status == kFileNotFound) continue;
         if (status != kOk) return status;
-        if (!entry.nullDevice && ftruncate(descriptor, 0) != 0) {
+        if (!entry.nullDevice && host::Truncate(descriptor, 0) != 0) {
           const Status failed = DosErrorFromHost(errno, true);
-          close(descriptor);
+          host::Close(descriptor);
           return failed;
         }
       } else {
-        descriptor = open(entry.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (descriptor < 0) {
-          if (errno == EEXIST && !exclusive) continue;
-          // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago
-          // as "not permitted".
-          const int error = errno;
-          struct stat now {};
-          if (exclusive && error != EEXIST && lstat(entry.path.c_str(), &now) == 0) return kFileExists;
-          errno = error;
-          return LastHostError(true, kPathNotFound);
+        if (const Status status = MakeNew(FolderOf(entry), NameOf(entry), attributes, descriptor); status != kOk) {
+          if (errno == EEXIST) continue;
+          return status;
         }
-        struct stat info {};
-        if ((attributes & kReadOnly) != 0 && fstat(descriptor, &info) == 0) {
-          fchmod(descriptor, info.st_mode & 07555);  // the new handle stays writable, as in DOS
-        }
-        NoteMade(entry.directory, entry.name);
+        NoteMade(*entry.folder, entry.name);
       }
       return RegisterHandle(descriptor, drive, true, true, handle);
     }
@@ -130,33 +222,29 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
   const Byte drive = DriveOfPath(from);
   if (DriveOfPath(to) != drive) return kNotSameDevice;
   return WithCriticalErrors(drive, true, [&]() -> Status {
-    HostLocation fromLocation;
-    HostLocation toLocation;
     HostEntry source;
     HostEntry target;
-    if (const Status status = ResolveLocation(from, fromLocation); status != kOk) return status;
-    if (const Status status = ResolveEntryAt(fromLocation, source, true); status != kOk) return status;
+    if (const Status status = ResolveEntry(from, source, true); status != kOk) return status;
     if (!source.exists) return kFileNotFound;
     if (source.nullDevice || source.name.empty()) return kAccessDenied;
-    // A new name in the same directory, as when a finished file takes its final name, is not walked to twice.
-    if (const Status status = ResolveLocation(to, toLocation, &fromLocation); status != kOk) return status;
-    if (const Status status = ResolveEntryAt(toLocation, target, true); status != kOk) return status;
+    if (const Status status = ResolveEntry(to, target, true); status != kOk) return status;
     if (source.throughLink || target.throughLink) return kAccessDenied;
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
+    const int fromFolder = source.folder->descriptor;
+    const int toFolder = target.folder->descriptor;
     if (target.exists) {
       if (!replace || target.path == source.path) return kAccessDenied;
-      if (const Status refused = RefuseAsFile(target.info, true, ReadOnlyFile(target.path, target.info));
+      if (const Status refused =
+              RefuseAsFile(target.info, true, ReadOnlyFile(toFolder, target.name, target.info));
           refused != kOk) {
         return refused;
       }
-      if (rename(source.path.c_str(), target.path.c_str()) != 0) return LastHostError(true);
-    } else if (renameat2(AT_FDCWD, source.path.c_str(), AT_FDCWD, target.path.c_str(), RENAME_NOREPLACE) != 0) {
-      // EINVAL: a file system without the flag, where only the look-up above keeps `to` safe
-      if (errno != EINVAL || rename(source.path.c_str(), target.path.c_str()) != 0) {
-        return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true);
-      }
+      if (host::RenameAt(fromFolder, source.name.c_str(), toFolder, target.name.c_str()) != 0)
+        return LastHostError(true);
+    } else if (RenameWithoutReplacing(source.info.st_dev, fromFolder, source.name, toFolder, target.name) != 0) {
+      return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true);
     }
-    NoteMoved(source.directory, source.name, target.directory, target.name);
+    NoteMoved(*source.folder, source.name, *target.folder, target.name);
     return kOk;
   });
 }
@@ -182,14 +270,15 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   const int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
   const Byte drive = DriveOfPath(path);
   return WithCriticalErrors(drive, writing, [&]() -> Status {
-    HostEntry entry;
-    if (const Status status = writing ? ResolveForWriting(path, entry) : ResolveEntry(path, entry); status != kOk) {
-      return status;
-    }
-    if (!entry.exists) return kFileNotFound;
-    int descriptor = -1;
-    if (const Status status = OpenExisting(entry, flags, writing, descriptor); status != kOk) return status;
-    return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
+    return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
+      HostLocation location;
+      if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+      folder = location.folder;
+      if (writing && location.throughLink) return kAccessDenied;
+      int descriptor = -1;
+      if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
+      return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
+    });
   });
 }
 
@@ -204,7 +293,7 @@ Status Close(Handle handle) {
   if (file == nullptr) return kInvalidHandle;
   const bool writing = file->writing;
   file->open = false;
-  return close(handle) == 0 ? Status{kOk} : LastHostError(writing);
+  return host::Close(handle) == 0 ? Status{kOk} : LastHostError(writing);
 }
 
 void CloseReadHandles(std::vector<Handle> handles) {
@@ -216,9 +305,7 @@ void CloseReadHandles(std::vector<Handle> handles) {
     std::size_t last = first;
     while (last + 1 < handles.size() && handles[last + 1] == handles[last] + 1) ++last;
     for (std::size_t i = first; i <= last; ++i) openFiles[handles[i]].open = false;
-    if (close_range(handles[first], handles[last], 0) != 0) {
-      for (std::size_t i = first; i <= last; ++i) close(handles[i]);
-    }
+    host::CloseRun(handles[first], handles[last]);
     first = last + 1;
   }
 }
@@ -230,13 +317,16 @@ Status Read(Handle handle, void* buffer, std::size_t count, std::size_t& done) {
   if (!file->reading) return kAccessDenied;
   return WithCriticalErrors(file->drive, false, [&]() -> Status {
     while (done < count) {
-      const ssize_t got = read(handle, static_cast<char*>(buffer) + done, count - done);
-      if (got == 0) break;
+      const std::size_t asked = count - done;
+      const ssize_t got = host::Read(handle, static_cast<char*>(buffer) + done, asked);
       if (got < 0) {
         if (errno == EINTR) continue;
         return DosErrorFromHost(errno, false);
       }
       done += static_cast<std::size_t>(got);
+      // Every handle is of a regular file (or NUL): less than asked is its end, which a file server
+      // need not be asked for again.
+      if (static_cast<std::size_t>(got) < asked) break;
     }
     return kOk;
   });
@@ -249,7 +339,7 @@ Status Write(Handle handle, const void* buffer, std::size_t count, std::size_t& 
   if (!file->writing) return kAccessDenied;
   return WithCriticalErrors(file->drive, true, [&]() -> Status {
     while (done < count) {
-      const ssize_t put = write(handle, static_cast<const char*>(buffer) + done, count - done);
+      const ssize_t put = host::Write(handle, static_cast<const char*>(buffer) + done, count - done);
       if (put < 0) {
         if (errno == EINTR) continue;
         return DosErrorFromHost(errno, true);
@@ -266,7 +356,7 @@ Status Seek(Handle handle, DWord offset, Byte origin, DWord& position) {
   // From the start the offset is unsigned; from here and from the end DOS takes it as signed.
   const off_t distance = origin == 0 ? static_cast<off_t>(offset) : static_cast<off_t>(static_cast<std::int32_t>(offset));
   const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
-  const off_t reached = lseek(handle, distance, whence);
+  const off_t reached = host::Seek(handle, distance, whence);
   if (reached < 0) return DosErrorFromHost(errno, false);
   position = static_cast<DWord>(reached);
   return kOk;
@@ -276,7 +366,7 @@ Status Commit(Handle handle) {
   const OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   return WithCriticalErrors(file->drive, true, [&]() -> Status {
-    if (fsync(handle) == 0 || errno == EINVAL) return kOk;  // EINVAL: a device that keeps nothing
+    if (host::Sync(handle) == 0 || errno == EINVAL) return kOk;  // EINVAL: a device that keeps nothing
     return DosErrorFromHost(errno, true);
   });
 }
@@ -286,11 +376,12 @@ Status Delete(const char* path) {
     HostEntry entry;
     if (const Status status = ResolveForWriting(path, entry, true); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
-    if (entry.nullDevice || S_ISDIR(entry.info.st_mode) || ReadOnlyFile(entry.path, entry.info)) {
+    if (entry.nullDevice || entry.name.empty() || S_ISDIR(entry.info.st_mode) ||
+        ReadOnlyFile(entry.folder->descriptor, entry.name, entry.info)) {
       return kAccessDenied;
     }
-    if (UnlinkOnceClosed(AT_FDCWD, entry.path.c_str()) != 0) return DosErrorFromHost(errno, true);
-    NoteRemoved(entry.directory, entry.name);
+    if (UnlinkOnceClosed(entry.folder->descriptor, entry.name.c_str()) != 0) return DosErrorFromHost(errno, true);
+    NoteRemoved(*entry.folder, entry.name);
     return kOk;
   });
 }
@@ -303,11 +394,11 @@ Status MakeDirectory(const char* path) {
   return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
     if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
-    if (entry.exists) return kAccessDenied;
-    if (mkdir(entry.path.c_str(), 0777) != 0) {
+    if (entry.exists || entry.nullDevice) return kAccessDenied;
+    if (host::MakeFolderAt(entry.folder->descriptor, entry.name.c_str(), 0777) != 0) {
       return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
     }
-    NoteMade(entry.directory, entry.name);
+    NoteMade(*entry.folder, entry.name);
     return kOk;
   });
 }
@@ -317,12 +408,14 @@ Status GetAttributes(const char* path, Word& attributes) {
     HostEntry entry;
     if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kFileNotFound;
-    std::string name = entry.name;
-    if (name.empty()) {  // a directory named by '.', '..' or a root: its own last name, if the path has one
-      name = entry.path.substr(entry.path.rfind('/') + 1);
+    if (entry.name.empty()) {  // a directory named by '.', '..' or a root: hidden by its own last name
+      std::string name = entry.path.substr(entry.path.rfind('/') + 1);
       if (name == "." || name == "..") name.clear();
+      attributes = DosAttributes(entry.folder->descriptor, "", entry.info);
+      if (!name.empty() && name.front() == '.') attributes |= kHidden;
+    } else {
+      attributes = DosAttributes(entry.folder->descriptor, entry.name, entry.info);
     }
-    attributes = DosAttributes(entry.path, name, entry.info);
     return kOk;
   });
 }
@@ -340,11 +433,12 @@ Status SetAttributes(const char* path, Word attributes) {
     const mode_t wanted = readOnly ? (mode & ~0222) : (mode | WriteBitsAllowed());
     // Acts on the entry itself: a link (which has no read-only state of its own) is refused, never
     // its target changed.
-    if (wanted != mode && fchmodat(AT_FDCWD, entry.path.c_str(), wanted, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (wanted != mode &&
+        host::ChangeModeAt(FolderOf(entry), NameOf(entry), wanted, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno == EOPNOTSUPP ? Status{kAccessDenied} : DosErrorFromHost(errno, true);
     }
     // A file server's own record of the bit says the same.
-    return SetKeptReadOnly(entry.path, readOnly);
+    return SetKeptReadOnly(FolderOf(entry), NameOf(entry), entry.info, readOnly);
   });
 }
 
@@ -361,11 +455,19 @@ std::string HostPathIn(const std::string& hostDirectory, const std::string& dosN
   DosPath parsed;
   if (ParseDosPath(dosName, parsed) != kOk) return "";
   std::string path = hostDirectory;
+  const HostFolder* folder = nullptr;
+  if (RootFolder(hostDirectory, folder) != kOk) folder = nullptr;
   for (const std::string& component : parsed.components) {
     std::string hostName = component;
     struct stat info {};
-    if (component != "." && component != "..") LookUpName(path, component, hostName, info);
+    if (component == "." || component == "..") {
+      path = JoinHostPath(path, hostName);
+      if (RootFolder(path, folder) != kOk) folder = nullptr;
+      continue;
+    }
+    const bool found = folder != nullptr && LookUpName(*folder, component, hostName, info) == kOk;
     // A name not there keeps its spelling: the probe of the whole path then finds nothing.
+    if (!found || !S_ISDIR(info.st_mode) || FolderIn(*folder, hostName, folder) != kOk) folder = nullptr;
     path = JoinHostPath(path, hostName);
   }
   return path;

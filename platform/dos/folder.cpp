@@ -18,8 +18,10 @@
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
+#include "platform/dos/host.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/names.h"
+#include "platform/dos/rename.h"
 #include "platform/dos/resolve.h"
 #include "platform/dos/unlink.h"
 
@@ -58,7 +60,7 @@ bool Matches(const struct stat& info, const FileStamp& stamp) {
 // What the entry's name leads to now: kOk while it is the very file of the stamp, else 32.
 Status LookAgain(int folder, const FolderEntry& entry, const FileStamp& stamp, struct stat& info) {
   const int follow = stamp.throughLink ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (fstatat(folder, entry.hostName.c_str(), &info, follow) != 0) {
+  if (host::LookAt(folder, entry.hostName.c_str(), info, follow) != 0) {
     return errno == ENOENT ? Status{kSharingViolation} : DosErrorFromHost(errno, false);
   }
   return Matches(info, stamp) ? Status{kOk} : Status{kSharingViolation};
@@ -67,15 +69,11 @@ Status LookAgain(int folder, const FolderEntry& entry, const FileStamp& stamp, s
 // Why a file at that place may not be replaced, or kOk; a name with nothing there is no hindrance.
 Status RefuseToReplace(int folder, const std::string& hostName) {
   struct stat info {};
-  if (fstatat(folder, hostName.c_str(), &info, 0) != 0) {
+  if (host::LookAt(folder, hostName.c_str(), info) != 0) {
     return errno == ENOENT ? Status{kOk} : DosErrorFromHost(errno, true);
   }
   return !S_ISREG(info.st_mode) || ReadOnly(info) ? Status{kAccessDenied} : Status{kOk};
 }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 // The entry of a listing a DOS name names: of several spellings the first in byte order, the one
 // DOS sees; end() when there is none.
@@ -92,7 +90,7 @@ auto SpellingOf(Entries& entries, std::string_view dosName) {
 }  // namespace
 
 Folder::~Folder() {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (descriptor_ >= 0) host::Close(descriptor_);
 }
 
 Status Folder::Open(std::string_view dosPath) {
@@ -101,7 +99,8 @@ Status Folder::Open(std::string_view dosPath) {
     HostEntry entry;
     if (const Status status = ResolveEntry(dosPath, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kPathNotFound;
-    return OpenAndList(AT_FDCWD, entry.path, entry.path, entry.throughLink);
+    if (entry.name.empty()) return OpenAndList(entry.folder->descriptor, ".", entry.path, entry.throughLink);
+    return OpenAndList(entry.folder->descriptor, entry.name, entry.path, entry.throughLink);
   });
 }
 
@@ -117,35 +116,32 @@ Status Folder::OpenIn(const Folder& parent, std::string_view dosName) {
 
 // Opens the directory `name` (relative to `at`) and reads its entries.
 Status Folder::OpenAndList(int at, const std::string& name, const std::string& hostPath, bool throughLink) {
-  if (descriptor_ >= 0) close(descriptor_);
+  if (descriptor_ >= 0) host::Close(descriptor_);
   entries_.clear();
   // A folder that is a link, or that a linked folder leads to, is read but never written in.
   // (Not followed, a link gives ELOOP or, asked for a directory, ENOTDIR.)
-  descriptor_ = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  descriptor_ = host::OpenAt(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   linked_ = throughLink;
   if (descriptor_ < 0 && (errno == ELOOP || errno == ENOTDIR)) {
-    descriptor_ = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    descriptor_ = host::OpenAt(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     linked_ = true;
   }
   if (descriptor_ < 0) {
     return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
   }
   hostPath_ = hostPath;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
-  if (!dir) return LastHostError(false, kPathNotFound);
-  errno = 0;
-  while (const dirent* found = readdir(dir.get())) {
-    if (!VisibleHostName(found->d_name)) continue;
-    EntryKind kind = KindOf(found->d_type);
+  struct stat own {};
+  if (host::LookAtOpened(descriptor_, own) != 0) return LastHostError(false, kPathNotFound);
+  device_ = own.st_dev;
+  const int listed = host::List(descriptor_, [&](const char* found, unsigned char type) {
+    if (!VisibleHostName(found)) return;
+    EntryKind kind = KindOf(type);
     struct stat info {};
     // A file system that does not tell the type in the listing is asked entry by entry.
-    if (found->d_type == DT_UNKNOWN && fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
-      kind = KindOf(info);
-    }
-    entries_.emplace(UpperName(found->d_name), Spelling{found->d_name, kind});
-    errno = 0;
-  }
-  return errno == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
+    if (type == DT_UNKNOWN && host::LookAt(descriptor_, found, info, AT_SYMLINK_NOFOLLOW) == 0) kind = KindOf(info);
+    entries_.emplace(UpperName(found), Spelling{found, kind});
+  });
+  return listed == 0 ? Status{kOk} : DosErrorFromHost(errno, false);
 }
 
 void Folder::Forget(const std::string& hostName) {
@@ -202,17 +198,17 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
     if (entry.kind == EntryKind::kLink) {
       std::string target;
       if (const Status status = ResolveLink(entry.hostName, target); status != kOk) return status;
-      descriptor = open(target.c_str(), kFlags);
+      descriptor = host::OpenAt(host::kHere, target.c_str(), kFlags);
     } else {
-      descriptor = openat(descriptor_, entry.hostName.c_str(), kFlags);
+      descriptor = host::OpenAt(descriptor_, entry.hostName.c_str(), kFlags);
     }
     if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
     struct stat info {};
-    const Status status = fstat(descriptor, &info) != 0 ? LastHostError(false)
+    const Status status = host::LookAtOpened(descriptor, info) != 0 ? LastHostError(false)
                           : S_ISREG(info.st_mode)       ? Status{kOk}
                                                         : Status{kAccessDenied};
     if (status != kOk) {
-      close(descriptor);
+      host::Close(descriptor);
       return status;
     }
     stamp = FileStamp{static_cast<std::uint64_t>(info.st_size),
@@ -254,7 +250,7 @@ Status Folder::Delete(const FolderEntry& entry) {
   if (linked_ || entry.kind == EntryKind::kDirectory) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
     struct stat info {};
-    if (fstatat(descriptor_, entry.hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (host::LookAt(descriptor_, entry.hostName.c_str(), info, AT_SYMLINK_NOFOLLOW) != 0)
       return LastHostError(false);
     if (S_ISDIR(info.st_mode) || ReadOnly(info)) return kAccessDenied;
     if (UnlinkOnceClosed(descriptor_, entry.hostName.c_str()) != 0) return DosErrorFromHost(errno, true);
@@ -268,11 +264,11 @@ Status Folder::MakeDirectory(std::string_view dosName) {
   const std::string hostName = UpperName(dosName);
   if (entries_.contains(hostName)) return kAccessDenied;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    if (mkdirat(descriptor_, hostName.c_str(), 0777) != 0) {
+    if (host::MakeFolderAt(descriptor_, hostName.c_str(), 0777) != 0) {
       if (errno != EEXIST) return LastHostError(true, kPathNotFound);
       // Made meanwhile by another program: listed as it is, for the work that follows to find.
       struct stat info {};
-      if (fstatat(descriptor_, hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (host::LookAt(descriptor_, hostName.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0) {
         entries_.emplace(hostName, Spelling{hostName, KindOf(info)});
       }
       return kAccessDenied;
@@ -295,8 +291,8 @@ Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
   const std::string hostName = UpperName(dosName);
   if (entries_.contains(hostName)) return kFileExists;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    const int descriptor = openat(descriptor_, hostName.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const int descriptor = host::OpenAt(descriptor_, hostName.c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kFile});
     return RegisterHandle(descriptor, drive_, false, true, handle);
@@ -313,22 +309,19 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
       const std::string& toName = target->second.hostName;
       if (target->second.kind == EntryKind::kDirectory) return kAccessDenied;
       if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
-      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
+      if (host::RenameAt(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
         return LastHostError(true);
       target->second.kind = EntryKind::kFile;
       if (target != source) entries_.erase(source);
       return kOk;
     }
     const std::string toName = UpperName(to);
-    if (renameat2(descriptor_, fromName.c_str(), descriptor_, toName.c_str(), RENAME_NOREPLACE) != 0) {
-      // EEXIST: made meanwhile by another program, looked at like one listed. EINVAL: a file
-      // system without the flag, where only the listing keeps `to` safe.
-      if (errno == EEXIST) {
-        if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
-      } else if (errno != EINVAL) {
-        return LastHostError(true);
-      }
-      if (renameat(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
+    // Where the file system has no rename that refuses to replace, only the listing keeps `to` safe.
+    if (RenameWithoutReplacing(device_, descriptor_, fromName, descriptor_, toName) != 0) {
+      // Made meanwhile by another program: looked at like one listed.
+      if (errno != EEXIST) return LastHostError(true);
+      if (const Status refused = RefuseToReplace(descriptor_, toName); refused != kOk) return refused;
+      if (host::RenameAt(descriptor_, fromName.c_str(), descriptor_, toName.c_str()) != 0)
         return LastHostError(true);
     }
     // The entry goes over to its new name as it is, with nothing made anew.
@@ -342,16 +335,16 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
 
 bool Folder::SyncsWhole() {
   if (!syncsAll_) {
-    struct statfs info {};
-    syncsAll_ = fstatfs(descriptor_, &info) == 0 &&
-                std::find(kSyncedWhole.begin(), kSyncedWhole.end(), info.f_type) != kSyncedWhole.end();
+    long type = 0;
+    syncsAll_ = host::FileSystemType(descriptor_, type) == 0 &&
+                std::find(kSyncedWhole.begin(), kSyncedWhole.end(), type) != kSyncedWhole.end();
   }
   return *syncsAll_;
 }
 
 Status Folder::CloseNew(Handle handle) {
   const Status synced = WithCriticalErrors(drive_, true, [&]() -> Status {
-    if (SyncsWhole() || fsync(handle) == 0 || errno == EINVAL) return kOk;
+    if (SyncsWhole() || host::Sync(handle) == 0 || errno == EINVAL) return kOk;
     return DosErrorFromHost(errno, true);
   });
   const Status closed = Close(handle);
@@ -361,13 +354,13 @@ Status Folder::CloseNew(Handle handle) {
 Status Folder::CommitNew() {
   if (!SyncsWhole()) return kOk;
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    return syncfs(descriptor_) == 0 ? Status{kOk} : DosErrorFromHost(errno, true);
+    return host::SyncFileSystem(descriptor_) == 0 ? Status{kOk} : DosErrorFromHost(errno, true);
   });
 }
 
 Status Folder::Commit() {
   return WithCriticalErrors(drive_, true, [&]() -> Status {
-    if (fsync(descriptor_) == 0 || errno == EINVAL) return kOk;
+    if (host::Sync(descriptor_) == 0 || errno == EINVAL) return kOk;
     return DosErrorFromHost(errno, true);
   });
 }

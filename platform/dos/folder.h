@@ -109,6 +109,7 @@ class Folder {
   bool SyncsWhole();
 
   int descriptor_ = -1;
+  std::uint64_t device_ = 0;
   Byte drive_ = 0;
   bool linked_ = false;  // a link, or reached through one: nothing is written in it
   std::string hostPath_;

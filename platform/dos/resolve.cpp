@@ -9,6 +9,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/dos/host.h"
 #include "platform/dos/host_path.h"
 #include "platform/dos/listing_cache.h"
 #include "platform/dos/names.h"
@@ -58,27 +59,63 @@ ListingCache& Listings() {
   return cache;
 }
 
+// The folder a DOS name names in `parent`, found case-blind: kept from before, or looked up and opened.
+Status SubFolder(const HostFolder& parent, const std::string& dosName, const HostFolder*& folder,
+                 std::string& hostName) {
+  if ((folder = KeptFolderIn(parent, dosName)) != nullptr) {
+    hostName = folder->path.substr(folder->path.rfind('/') + 1);
+    return kOk;
+  }
+  // Opened by the name DOS makes, which is the spelling DOS sees where it is there: one look-up.
+  hostName = UpperName(dosName);
+  Status status = FolderIn(parent, hostName, folder);
+  if (status == kFileNotFound || status == kPathNotFound) {
+    struct stat info {};
+    status = LookUpName(parent, dosName, hostName, info);
+    if (status == kFileNotFound || (status == kOk && !S_ISDIR(info.st_mode))) return kPathNotFound;
+    if (status == kOk) status = FolderIn(parent, hostName, folder);
+  }
+  if (status != kOk) return status;
+  KeepFolderName(parent, dosName, *folder);
+  return kOk;
+}
+
 }  // namespace
 
-Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info, bool lastComponent, const struct stat* directoryInfo) {
-  return Listings().LookUp(directory, dosName, hostName, info, lastComponent, directoryInfo);
+Status LookUpName(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
+                  bool lastComponent) {
+  return Listings().LookUp(folder, dosName, hostName, info, lastComponent);
 }
 
-void NoteMade(const std::string& directory, const std::string& hostName) {
-  Listings().NoteMade(directory, hostName);
+Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, std::string& hostName,
+                           struct stat& info) {
+  return Listings().LookUp(folder, dosName, hostName, info, false, true);
 }
 
-void NoteRemoved(const std::string& directory, const std::string& hostName) {
-  Listings().NoteRemoved(directory, hostName);
+Status BeforeMaking(const HostFolder& folder) { return Listings().BeforeMaking(folder); }
+
+Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin) {
+  return Listings().MadeBesideTwin(folder, hostName, twin);
 }
 
-void NoteMoved(const std::string& fromDirectory, const std::string& fromName, const std::string& toDirectory,
-               const std::string& toName) {
-  Listings().NoteMoved(fromDirectory, fromName, toDirectory, toName);
+void NoteMade(const HostFolder& folder, const std::string& hostName) { Listings().NoteMade(folder, hostName); }
+
+void NoteRemoved(const HostFolder& folder, const std::string& hostName) {
+  Listings().NoteRemoved(folder, hostName);
+  ForgetFolder(folder, hostName);
 }
 
-Status ResolveLocation(std::string_view dosPath, HostLocation& location, const HostLocation* beside) {
+void NoteMoved(const HostFolder& from, const std::string& fromName, const HostFolder& to, const std::string& toName) {
+  Listings().NoteMoved(from, fromName, to, toName);
+  ForgetFolder(from, fromName);
+}
+
+void ResetDisk() {
+  Listings().Clear();
+  ForgetFolders();
+}
+
+Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   DosPath parsed;
   if (const Status status = ParseDosPath(dosPath, parsed); status != kOk) return status;
   std::string root;
@@ -95,16 +132,9 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location, const H
     location.mustBeDirectory = parsed.trailingSeparator;
     components.pop_back();
   }
-  location.absolute = parsed.absolute;
-  if (beside != nullptr && beside->drive == parsed.drive && beside->absolute == parsed.absolute &&
-      beside->spelledDirectory == components) {
-    location.directory = beside->directory;
-    location.directoryKnown = beside->directoryKnown;
-    location.directoryInfo = beside->directoryInfo;
-    location.spelledDirectory = std::move(components);
-    location.throughLink = beside->throughLink;
-    return kOk;
-  }
+  const HostFolder* folder = nullptr;
+  if (const Status status = RootFolder(HostPathOf(root, below), folder); status != kOk) return status;
+  std::vector<const HostFolder*> walked;  // the folders of `below`, each in the one before
   for (const std::string& component : components) {
     if (component == ".") continue;
     if (component == "..") {
@@ -113,26 +143,26 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location, const H
         if (getcwd(current, sizeof current) == nullptr) return kPathNotFound;
         root.clear();
         below = SplitHostPath(current);
+        walked.assign(below.size(), nullptr);
       }
       if (below.empty()) return kPathNotFound;
       below.pop_back();
-      location.directoryKnown = false;
+      walked.pop_back();
+      folder = walked.empty() || walked.back() == nullptr ? nullptr : walked.back();
+      if (folder == nullptr) {
+        if (const Status status = RootFolder(HostPathOf(root, below), folder); status != kOk) return status;
+      }
       continue;
     }
     if (HasWildcards(component)) return kPathNotFound;
     std::string hostName;
-    const Status status = LookUpName(HostPathOf(root, below), component, hostName, location.directoryInfo, false);
-    if (status == kFileNotFound || (status == kOk && !S_ISDIR(location.directoryInfo.st_mode))) return kPathNotFound;
-    if (status != kOk) return status;
+    if (const Status status = SubFolder(*folder, component, folder, hostName); status != kOk) return status;
     below.push_back(std::move(hostName));
-    location.directoryKnown = true;
-    struct stat own {};
-    if (!location.throughLink && lstat(HostPathOf(root, below).c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
-      location.throughLink = true;
-    }
+    walked.push_back(folder);
   }
-  location.directory = HostPathOf(root, below);
-  location.spelledDirectory = std::move(components);
+  location.folder = folder;
+  location.directory = folder->path;
+  location.throughLink = folder->throughLink;
   return kOk;
 }
 
@@ -145,11 +175,15 @@ Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing) {
 Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool removing) {
   entry = HostEntry{};
   entry.drive = location.drive;
+  entry.folder = location.folder;
   entry.directory = location.directory;
   entry.throughLink = location.throughLink;
   if (location.last.empty()) {  // the directory itself
     entry.path = location.directory;
-    if (stat(entry.path.c_str(), &entry.info) != 0) return DosErrorFromHost(errno, false);
+    const int found = location.folder->descriptor == host::kHere
+                          ? host::LookAt(host::kHere, ".", entry.info)
+                          : host::LookAtOpen(location.folder->descriptor, entry.info);
+    if (found != 0) return DosErrorFromHost(errno, false);
     entry.exists = true;
     return kOk;
   }
@@ -159,10 +193,9 @@ Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool remov
     entry.exists = true;
     entry.name = UpperName(location.last);
     entry.path = "/dev/null";
-    return stat(entry.path.c_str(), &entry.info) == 0 ? Status{kOk} : LastHostError(false);
+    return host::LookAt(host::kHere, entry.path.c_str(), entry.info) == 0 ? Status{kOk} : LastHostError(false);
   }
-  const Status status = LookUpName(location.directory, location.last, entry.name, entry.info, removing,
-                                   location.directoryKnown ? &location.directoryInfo : nullptr);
+  const Status status = LookUpName(*location.folder, location.last, entry.name, entry.info, removing);
   if (status == kFileNotFound) {
     if (location.mustBeDirectory) return kPathNotFound;
     entry.name = UpperName(location.last);

@@ -12,53 +12,57 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/dos/folders.h"
 #include "platform/types.h"
 
 namespace platform::dos {
 
-// The entry of a host directory that the DOS name (one component, no wildcards) names: kOk with
-// its host spelling and stat, kFileNotFound, or the status of a host error. The exact upper-case
-// spelling is tried first; the directory is read only when that is not there, and the listing of a
+// The entry of a host folder that the DOS name (one component, no wildcards) names: kOk with its
+// host spelling and stat, kFileNotFound, or the status of a host error. The exact upper-case
+// spelling is tried first; the folder is listed only when that is not there, and the listing of a
 // big one is kept while its modification time stays (or changes by this process's own hand). A
-// name spelled in another case that a foreign program adds within the same tick of the directory's
-// clock as a change seen here is seen once the directory changes again.
+// name spelled in another case that a foreign program adds within the same tick of the folder's
+// clock as a change seen here is seen once the folder changes again.
 // `lastComponent`: the caller may remove or rename the entry next; then a kept listing is checked
-// against the directory even when the upper-case spelling is found (a look-up that misses checks
-// it anyway, so a name about to be made needs no flag). `directoryInfo`, when given, is what stat
-// said of the directory just before, so that it is not asked again.
-Status LookUpName(const std::string& directory, std::string_view dosName, std::string& hostName,
-                  struct stat& info, bool lastComponent = false, const struct stat* directoryInfo = nullptr);
+// against the folder even when the upper-case spelling is found (a look-up that misses checks it
+// anyway, so a name about to be made needs no flag).
+Status LookUpName(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
+                  bool lastComponent = false);
+// The same where the upper-case spelling has just been found not to be there.
+Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, std::string& hostName,
+                           struct stat& info);
+// A name made by a create-new that fails when the name is there: BeforeMaking just before the create
+// tells whether a kept listing of the folder is still current; MadeBesideTwin just after it whether
+// another spelling of the name stood there already (a twin in another case, which DOS saw in its
+// place), from that listing or, where there is none current, from the folder listed now; the listing
+// takes the new name.
+Status BeforeMaking(const HostFolder& folder);
+Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin);
 
-// The layer's own changes, so that a kept listing of a directory stays usable.
-void NoteMade(const std::string& directory, const std::string& hostName);
-void NoteRemoved(const std::string& directory, const std::string& hostName);
-void NoteMoved(const std::string& fromDirectory, const std::string& fromName, const std::string& toDirectory,
-               const std::string& toName);
+// The layer's own changes, so that a kept listing of a folder stays usable.
+void NoteMade(const HostFolder& folder, const std::string& hostName);
+void NoteRemoved(const HostFolder& folder, const std::string& hostName);
+void NoteMoved(const HostFolder& from, const std::string& fromName, const HostFolder& to, const std::string& toName);
 
-// A DOS path split into the host directory that holds its last component and that component.
+// A DOS path split into the host folder that holds its last component and that component.
 struct HostLocation {
   Byte drive = 0;
-  std::string directory;   // host path; relative to the current directory for a relative name on C:
-  std::string last;        // as spelled; empty when the path names `directory` itself
-  bool mustBeDirectory = false;  // the path ended in a separator
-  bool directoryKnown = false;   // directoryInfo holds what stat just said of `directory`
-  struct stat directoryInfo {};
-  bool absolute = false;                // the path's directory part as spelled, for `beside`
-  std::vector<std::string> spelledDirectory;
+  const HostFolder* folder = nullptr;  // kept for the run
+  std::string directory;               // its host path; relative to the current directory for a relative name on C:
+  std::string last;                    // as spelled; empty when the path names `directory` itself
+  bool mustBeDirectory = false;        // the path ended in a separator
   bool throughLink = false;  // a directory the path names is a symbolic link: nothing is written there
 };
-// `beside`: a location just resolved; when the path's directory part is spelled as that one's, its
-// directory is taken as it stands instead of being walked again.
-Status ResolveLocation(std::string_view dosPath, HostLocation& location, const HostLocation* beside = nullptr);
+Status ResolveLocation(std::string_view dosPath, HostLocation& location);
 
 // What a DOS path names on the host.
 struct HostEntry {
   Byte drive = 0;
+  const HostFolder* folder = nullptr;  // the folder holding the entry
   std::string directory;  // host path of the directory holding the entry
   std::string name;       // host spelling; upper case for one not yet made; empty for a directory
-                          // named by '.', '..' or a drive's root
+                          // named by '.', '..' or a drive's root, which is then `folder` itself
   std::string path;       // the entry's host path (relative as `directory` may be)
   bool exists = false;
   bool nullDevice = false;  // the DOS device NUL, in every directory under any extension

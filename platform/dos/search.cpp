@@ -2,8 +2,6 @@
 // find next hands them out in name order, so deleting or adding entries during a search changes
 // nothing of it. The record's first 21 bytes name the search and its position, so two records
 // carry two searches that do not disturb each other.
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,14 +10,13 @@
 #include <ctime>
 #include <deque>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "platform/dos/attributes.h"
 #include "platform/dos/critical.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
-#include "platform/dos/host_path.h"
+#include "platform/dos/host.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 
@@ -38,22 +35,6 @@ struct Search {
   DWord id;
   std::vector<FoundEntry> entries;
 };
-
-// The entry's details as its file system has them now, as DOS's find first asks a file server:
-// a network file system's client may otherwise answer from what it saw a moment ago (a FUSE mount
-// for a second by default), and a register whose size is old puts a new user over another's.
-int FreshDetails(const std::string& path, struct stat& info) {
-  struct statx fresh {};
-  if (statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME,
-            &fresh) != 0) {
-    return errno == ENOSYS ? stat(path.c_str(), &info) : -1;
-  }
-  info = {};
-  info.st_mode = fresh.stx_mode;
-  info.st_size = static_cast<off_t>(fresh.stx_size);
-  info.st_mtime = fresh.stx_mtime.tv_sec;
-  return 0;
-}
 
 // Searches that may still be continued, oldest first. One ends when find next runs out, when its
 // record starts a new search, or when kLiveSearches newer ones have started (DOS programs abandon
@@ -116,42 +97,61 @@ void Describe(SearchRecord& record, const FoundEntry& entry) {
   }
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
-// The entries of `directory` that the pattern and the mask select, in name order.
-Status TakeEntries(const std::string& directory, const std::string& pattern, Word mask,
-                   std::vector<FoundEntry>& entries) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
-  if (!dir) return LastHostError(false, kPathNotFound);
-  std::map<std::string, std::string> visible;  // upper-case name -> the host spelling DOS sees
-  errno = 0;
-  while (const dirent* found = readdir(dir.get())) {
-    if (!VisibleHostName(found->d_name) || !MatchesPattern(pattern, found->d_name)) continue;
-    auto [place, added] = visible.try_emplace(UpperName(found->d_name), found->d_name);
-    if (!added && place->second.compare(found->d_name) > 0) place->second = found->d_name;
+// The entry as the search reports it, with its details as its file system has them now, as DOS's
+// find first asks a file server: a network file system's client may otherwise answer from what it
+// saw a moment ago (a FUSE mount for a second by default), and a register whose size is old puts a
+// new user over another's. False for an entry the mask leaves out or that cannot be looked at (gone
+// since the listing, a link to nothing or in a loop, a place not to be entered): it is passed over,
+// and only a failing drive ends the search.
+// `fresh`: what was just asked of the entry that way, if it was.
+Status Found(const HostFolder& folder, const std::string& name, const std::string& hostName, Word mask,
+             std::vector<FoundEntry>& entries, const struct stat* fresh = nullptr) {
+  struct stat info {};
+  if (fresh != nullptr) {
+    info = *fresh;
+  } else if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) != 0) {
+    const Status status = DosErrorFromHost(errno, false);
+    return IsCritical(status) ? status : Status{kOk};
   }
-  if (errno != 0) return DosErrorFromHost(errno, false);
+  const Byte attribute = DosAttributes(folder.descriptor, hostName, info);
+  if (!MatchesSearchAttributes(attribute, mask)) return kOk;
+  FoundEntry entry{name, attribute, 0, 0, 0};
+  DosTimeAndDate(info.st_mtime, entry.time, entry.date);
+  if (S_ISREG(info.st_mode)) {
+    entry.size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<DWord>(info.st_size);
+  }
+  entries.push_back(std::move(entry));
+  return kOk;
+}
+
+// The entries of the folder that the pattern and the mask select, in name order. A name without
+// wildcards is looked up as any name is, without the folder being listed, where it is there.
+Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word mask,
+                   std::vector<FoundEntry>& entries) {
   entries.clear();
-  for (auto& [name, hostName] : visible) {
-    const std::string path = JoinHostPath(directory, hostName);
+  if (!HasWildcards(pattern) && pattern.back() != '.') {
+    std::string hostName = UpperName(pattern);
     struct stat info {};
-    if (FreshDetails(path, info) != 0) {
-      // An entry that cannot be looked at (gone since the listing, a link to nothing or in a loop, a
-      // place not to be entered) is passed over; only a failing drive ends the search.
+    if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) == 0)
+      return Found(folder, hostName, hostName, mask, entries, &info);
+    if (errno != ENOENT) {
       const Status status = DosErrorFromHost(errno, false);
-      if (IsCritical(status)) return status;
-      continue;
+      return IsCritical(status) ? status : Status{kOk};
     }
-    const Byte attribute = DosAttributes(path, hostName, info);
-    if (!MatchesSearchAttributes(attribute, mask)) continue;
-    FoundEntry entry{name, attribute, 0, 0, 0};
-    DosTimeAndDate(info.st_mtime, entry.time, entry.date);
-    if (S_ISREG(info.st_mode)) {
-      entry.size = info.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<DWord>(info.st_size);
-    }
-    entries.push_back(std::move(entry));
+    // Another spelling, found the way every name is; without one nothing matches.
+    const Status status = LookUpOtherSpelling(folder, pattern, hostName, info);
+    if (status == kOk) return Found(folder, UpperName(hostName), hostName, mask, entries);
+    return IsCritical(status) ? status : Status{kOk};
+  }
+  std::map<std::string, std::string> visible;  // upper-case name -> the host spelling DOS sees
+  const int listed = host::List(folder.descriptor, [&](const char* name, unsigned char) {
+    if (!VisibleHostName(name) || !MatchesPattern(pattern, name)) return;
+    auto [place, added] = visible.try_emplace(UpperName(name), name);
+    if (!added && place->second.compare(name) > 0) place->second = name;
+  });
+  if (listed != 0) return LastHostError(false, kPathNotFound);
+  for (auto& [name, hostName] : visible) {
+    if (const Status status = Found(folder, name, hostName, mask, entries); status != kOk) return status;
   }
   return kOk;
 }
@@ -168,7 +168,7 @@ Status FindFirst(const char* pattern, Word attributes, SearchRecord& record) {
       entries.clear();
       return kOk;
     }
-    return TakeEntries(location.directory, location.last, attributes, entries);
+    return TakeEntries(*location.folder, location.last, attributes, entries);
   });
   if (status != kOk) return status;
   if (entries.empty()) return kNoMoreFiles;

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/dos/dos.h"
+
 inline void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -31,11 +33,13 @@ class TempDir {
       throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
     path_ = pattern;
     std::filesystem::current_path(path_);
+    platform::dos::ResetDisk();  // a new current directory: nothing the layer kept of the last one holds
   }
   ~TempDir() {
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::current_path(previous_, ignored);
+    platform::dos::ResetDisk();
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     std::error_code walk;
     for (fs::recursive_directory_iterator it(path_, walk), end; !walk && it != end; it.increment(walk)) {

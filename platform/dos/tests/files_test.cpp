@@ -185,6 +185,44 @@ TEST_F(DosFiles, CreateNewFailsForAnExistingNameInAnySpelling) {
   EXPECT_EQ(CreateNew("NOUSER\\INUSE.LOK", 0, h), kPathNotFound);
 }
 
+// The create is the test of "exists"; a name made beside a twin in another case, which DOS saw in
+// its place, is no file made: the lock another program made as UserLock.Lok is a lock held.
+TEST_F(DosFiles, CreateNewBesideATwinInAnotherCaseMakesNothing) {
+  MakeDir("SYS");
+  MakeFile("SYS/UserLock.Lok");
+  Handle h = 0;
+  EXPECT_EQ(CreateNew("SYS\\USERLOCK.LOK", 0, h), kFileExists);  // the folder not listed before
+  EXPECT_FALSE(Exists("SYS/USERLOCK.LOK"));
+  ASSERT_EQ(CreateNew("SYS\\OTHER.LOK", 0, h), kOk);  // a listing now kept
+  ASSERT_EQ(Close(h), kOk);
+  MakeFile("SYS/Second.Lok");
+  // Another program's change after the listing, within the same tick of the folder's clock or not.
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Host("SYS").c_str(), times, 0), 0);
+  EXPECT_EQ(CreateNew("SYS\\SECOND.LOK", 0, h), kFileExists);
+  EXPECT_FALSE(Exists("SYS/SECOND.LOK"));
+  EXPECT_TRUE(Exists("SYS/Second.Lok"));
+}
+
+// Folders are kept open for the run: one that another program removes and makes again is found
+// afresh, and nothing goes into the removed one.
+TEST_F(DosFiles, AFolderMadeAgainByAnotherProgramIsTheOneUsed) {
+  namespace fs = std::filesystem;
+  MakeDir("SYS");
+  Handle h = 0;
+  ASSERT_EQ(CreateNew("SYS\\A.LOK", 0, h), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  fs::remove_all(Host("SYS"));
+  MakeDir("SYS");
+  ASSERT_EQ(CreateNew("SYS\\B.LOK", 0, h), kOk);
+  ASSERT_EQ(Close(h), kOk);
+  EXPECT_TRUE(Exists("SYS/B.LOK"));
+  fs::remove_all(Host("SYS"));
+  MakeDir("SYS");
+  MakeFile("SYS/C.TXT", "made again");
+  EXPECT_EQ(ReadAll("SYS\\C.TXT"), "made again");
+}
+
 TEST_F(DosFiles, HostPathNamesExistingAndNewEntries) {
   MakeDir("Data");
   MakeFile("Data/Client.TXP");

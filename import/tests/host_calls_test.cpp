@@ -1,0 +1,50 @@
+// What an import costs a file server: the host file calls of whole runs on a local product directory,
+// each one request or more where the directory is shared. A change that adds calls shows here, and
+// the table is put right only on purpose.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import/taxfeed.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/host_calls.h"
+#include "platform/process/process.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_dir.h"
+
+namespace import {
+namespace {
+
+class ImportHostCalls : public InTempDir {
+ protected:
+  void SetUp() override {
+    WriteHostFile("TAXORBIT.EXE", "");
+    std::filesystem::permissions("TAXORBIT.EXE", std::filesystem::perms::owner_all);
+  }
+};
+
+TEST_F(ImportHostCalls, OfWholeRuns) {
+  struct Case {
+    const char* what;
+    int clients;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"one client file", 1, 25},
+      {"ten client files", 10, 116},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("DATA");
+    for (int i = 0; i < c.clients; ++i) {
+      WriteHostFile("CLIENT" + std::to_string(i) + ".INT", "NAMEJohn Smith\r\nWAGE58250\r\nEOF\r\n");
+    }
+    platform::dos::ResetDisk();  // each a run of its own
+    platform::headless::Reset();
+    const std::size_t before = platform::dos::TotalHostCalls();
+    platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
+    EXPECT_EQ(platform::dos::TotalHostCalls() - before, c.calls) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace import

@@ -1,0 +1,75 @@
+// What a sign-on costs a file server: the host file calls of whole flows on a local product
+// directory, each one request or more where the directory is shared. A change that adds calls to
+// one of these flows shows here, and the table is put right only on purpose.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/host_calls.h"
+#include "platform/process/process.h"
+#include "signon/main_flow.h"
+#include "signon/tests/keys.h"
+#include "signon/tests/sign_on_fixture.h"
+
+namespace signon {
+namespace {
+
+using End = headless::Outcome::End;
+
+class HostCalls : public ProductDirectory {
+ protected:
+  void SetUp() override {
+    ProductDirectory::SetUp();
+    setenv("DONTCLRKEYBUF", "1", 1);
+    WriteHostFile("BLG.VER", "Brightledge\r\nVersion 1994\r\nNetwork\r\n");
+    WriteHostFile("TAXORBIT.EXE", "");
+    fs::permissions("TAXORBIT.EXE", fs::perms::owner_all);
+    fs::create_directory("JOE");
+    fs::create_directory("ANN");
+    // As the programs make every name: in capitals.
+    WriteHostFile("SYS/USERID.FIL", RecordBytes("JOE", "JOE BLOGGS", 0));
+  }
+  void TearDown() override {
+    unsetenv("DONTCLRKEYBUF");
+    ProductDirectory::TearDown();
+  }
+  // The calls the flow made, its end being the hand-over.
+  std::size_t Calls(const std::vector<KeyPress>& keys) {
+    headless::Type(keys);
+    const std::size_t before = platform::dos::TotalHostCalls();
+    const headless::Outcome outcome = headless::Run([] { SignOnMain(); });
+    EXPECT_EQ(outcome.end, End::Started);
+    return platform::dos::TotalHostCalls() - before;
+  }
+};
+
+TEST_F(HostCalls, OfWholeSignOns) {
+  struct Case {
+    const char* what;
+    std::vector<KeyPress> keys;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 72},
+      {"a new user, from the start to the hand-over",
+       Keys({"ann", headless::kEnter, "y", headless::kEnter, "ann smith", headless::kEnter, "y", headless::kEnter}),
+       86},
+  };
+  for (const Case& c : cases) {
+    platform::dos::ResetDisk();  // each a run of its own
+    headless::Reset();
+    EXPECT_EQ(Calls(c.keys), c.calls) << c.what;
+  }
+}
+
+TEST_F(HostCalls, OfTheHandOverAlone) {
+  headless::Reset();
+  const std::size_t before = platform::dos::TotalHostCalls();
+  const headless::Outcome outcome = headless::Run([] { platform::DosExec("TAXORBIT", {"JOE      *"}); });
+  EXPECT_EQ(outcome.end, End::Started);
+  EXPECT_EQ(platform::dos::TotalHostCalls() - before, 4u);
+}
+
+}  // namespace
+}  // namespace signon
