@@ -61,7 +61,7 @@ Status RunCommandProcessor(std::string_view commandText) {
   std::string option = "/c", text(commandText);
   std::vector<char*> argv{program.data(), option.data(), text.data(), nullptr};
   console::Current().Suspend();
-  pid_t child = fork();
+  const pid_t child = fork();
   if (child == 0) {
     execve(program.c_str(), argv.data(), environ);
     _exit(127);
@@ -72,7 +72,8 @@ Status RunCommandProcessor(std::string_view commandText) {
     }
   }
   console::Current().Resume();
-  return dos::kOk;
+  // No process for the command processor: DOS's answer when there is no room to load it.
+  return child > 0 ? dos::kOk : dos::kInsufficientMemory;
 }
 
 }  // namespace platform

@@ -13,10 +13,8 @@ namespace {
 // The DOS error code of a failed start, from the host's errno.
 Status ExecFailure(int error) {
   switch (error) {
-    case E2BIG:
-      return 10;  // bad environment
-    case ENOEXEC:
-      return 11;  // invalid format
+    case E2BIG: return dos::kBadEnvironment;
+    case ENOEXEC: return dos::kBadFormat;
     default:
       return dos::DosErrorFromHost(error, false);
   }
