@@ -116,7 +116,18 @@ void PrepareChild(pid_t parent, const sigset_t& mask) {
   sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
 
-int ReplaceUnderHead(const char* path, char* const argv[], char* const envp[], int handOver) {
+// A start from the copy in memory runs it through its descriptor: the process is then known by the
+// copy's name, where a start through /proc/self/fd/N would be known as "N".
+int Start(int image, const char* path, char* const argv[], char* const envp[]) {
+  if (image >= 0) {
+    fexecve(image, argv, envp);
+  } else {
+    execve(path, argv, envp);
+  }
+  return errno;
+}
+
+int ReplaceUnderHead(int image, const char* path, char* const argv[], char* const envp[], int handOver) {
   sigset_t all, mask;
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &mask);
@@ -131,8 +142,7 @@ int ReplaceUnderHead(const char* path, char* const argv[], char* const envp[], i
   if (program == 0) {
     close(report[0]);
     PrepareChild(parent, mask);
-    execve(path, argv, envp);
-    const int error = errno;
+    const int error = Start(image, path, argv, envp);
     [[maybe_unused]] const ssize_t ignored = write(report[1], &error, sizeof error);
     _exit(127);
   }
@@ -209,11 +219,12 @@ std::string Variable(bool onTerminal) {
   return std::string(kVariable) + "=" + std::to_string(head) + ":" + std::to_string(sharedFlags);
 }
 
-int Replace(bool onTerminal, const char* path, char* const argv[], char* const envp[], int handOver) {
+int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
+            int handOver) {
   // The flags reach the next program; only the head and its chain hold them otherwise.
   if (sharedFlags >= 0) fcntl(sharedFlags, F_SETFD, 0);
-  const int error = onTerminal && head == getpid() ? ReplaceUnderHead(path, argv, envp, handOver)
-                                                   : (execve(path, argv, envp), errno);
+  const int error = onTerminal && head == getpid() ? ReplaceUnderHead(image, path, argv, envp, handOver)
+                                                   : Start(image, path, argv, envp);
   if (sharedFlags >= 0) fcntl(sharedFlags, F_SETFD, FD_CLOEXEC);
   return error;
 }

@@ -27,9 +27,11 @@ void Join();
 // head then is this process); empty otherwise.
 std::string Variable(bool onTerminal);
 
-// Replaces the program as execve does: directly inside a chain or off a terminal, otherwise with this
-// process staying behind as the head (the descriptor handOver, which only the new program needs, is
-// closed in it). Returns only when the start fails, with the host's error number.
-int Replace(bool onTerminal, const char* path, char* const argv[], char* const envp[], int handOver);
+// Replaces the program as execve does, with the program file open in `image` (fexecve), or at `path`
+// when `image` is -1: directly inside a chain or off a terminal, otherwise with this process staying
+// behind as the head (the descriptor handOver, which only the new program needs, is closed in it).
+// Returns only when the start fails, with the host's error number.
+int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
+            int handOver);
 
 }  // namespace platform::chain

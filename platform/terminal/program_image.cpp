@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 namespace platform::program_image {
 namespace {
@@ -32,38 +34,76 @@ bool Copy(int from, int to) {
   return fstat(from, &info) == 0 && info.st_size == copied;
 }
 
+// The copies' place: a file system in memory, as memfd's is, in which a copy can carry its file's own
+// name (a memory file's name always bears memfd's mark).
+constexpr const char* kCopies = "/dev/shm";
+
+// An empty file for the copy, already unlinked: open for writing in `writer` and returned open for
+// reading (both close-on-exec). Its path is the file's own, absolute, under a private folder in
+// kCopies; every folder made for it is gone again before it is returned, so that nothing stays behind
+// whatever becomes of the start. -1 when it cannot be made.
+int NamedCopy(const std::string& path, int& writer) {
+  struct statvfs system {};
+  if (statvfs(kCopies, &system) != 0 || (system.f_flag & ST_NOEXEC) != 0) return -1;
+  std::string root = std::string(kCopies) + "/blg-XXXXXX";
+  if (mkdtemp(root.data()) == nullptr) return -1;
+  std::error_code error;
+  const std::filesystem::path own = std::filesystem::absolute(path, error).lexically_normal();
+  std::vector<std::string> made{root};
+  std::string folder = root;
+  bool ready = !error && own.has_filename();
+  for (const std::filesystem::path& part : own.parent_path().relative_path()) {
+    if (!ready) break;
+    folder += "/" + part.string();
+    ready = mkdir(folder.c_str(), 0700) == 0;
+    if (ready) made.push_back(folder);
+  }
+  const std::string file = folder + "/" + own.filename().string();
+  int reader = -1;
+  writer = ready ? open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700) : -1;
+  if (writer >= 0) {
+    reader = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    unlink(file.c_str());
+  }
+  for (auto at = made.rbegin(); at != made.rend(); ++at) rmdir(at->c_str());
+  if (reader < 0 && writer >= 0) close(writer);
+  return reader;
+}
+
 }  // namespace
 
-void Load(std::string& path, int& descriptor) {
-  descriptor = -1;
+int Load(const std::string& path) {
   // What the file itself would refuse, the copy must refuse too: no run permission, a file system
   // that runs nothing.
   struct statvfs system {};
   if (access(path.c_str(), X_OK) != 0 || statvfs(path.c_str(), &system) != 0 ||
       (system.f_flag & ST_NOEXEC) != 0)
-    return;
+    return -1;
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return;
+  if (file < 0) return -1;
   char start[2] = {};
   if (read(file, start, sizeof start) != sizeof start || std::memcmp(start, "#!", 2) == 0) {
     close(file);
-    return;
+    return -1;
   }
-  // The copy's name is the file's path, which /proc/self/exe then shows.
-  const int copy = memfd_create(path.substr(0, 240).c_str(), MFD_CLOEXEC);
+  int writer = -1;
+  int copy = NamedCopy(path, writer);
+  // Without a place for a named copy, a memory file named after the path: the process is then known
+  // by memfd's mark, but runs all the same.
+  if (copy < 0) writer = copy = memfd_create(path.substr(0, 240).c_str(), MFD_CLOEXEC);
   if (copy < 0) {
     close(file);
-    return;
+    return -1;
   }
   bool whole = false;
-  for (int attempt = 0; attempt < 3 && !whole; ++attempt) whole = Copy(file, copy);
+  for (int attempt = 0; attempt < 3 && !whole; ++attempt) whole = Copy(file, writer);
   close(file);
+  if (writer != copy) close(writer);
   if (!whole) {
     close(copy);
-    return;
+    return -1;
   }
-  descriptor = copy;
-  path = "/proc/self/fd/" + std::to_string(copy);
+  return copy;
 }
 
 }  // namespace platform::program_image

@@ -52,11 +52,9 @@ class TerminalConsole final : public console::Backend {
     std::vector<std::string> environment = PrepareExec();
     std::vector<char*> argv = PointersTo(argumentTexts);
     std::vector<char*> envp = PointersTo(environment);
-    std::string path = hostPath;
-    int image = -1;
-    program_image::Load(path, image);
-    const int error =
-        chain::Replace(tty::OnTerminal(), path.c_str(), argv.data(), envp.data(), HandOverDescriptor());
+    const int image = program_image::Load(hostPath);
+    const int error = chain::Replace(tty::OnTerminal(), image, hostPath.c_str(), argv.data(), envp.data(),
+                                     HandOverDescriptor());
     if (image >= 0) close(image);
     ExecFailed();
     return error;
