@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/process/process.h"
+#include "platform/process/program_image.h"
 #include "platform/process/program_search.h"
 
 extern char** environ;
@@ -21,22 +22,13 @@ bool IsProgramFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// The folder of the running program's own file. A program started from its copy in memory finds it
-// in the copy's path: its file's path behind the copies' private folder, or behind memfd's mark.
+// The folder of the running program's own file; a program started from its copy in memory finds it in
+// the copy's path.
 std::string OwnFolder() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "";
-  std::string own(path, static_cast<std::size_t>(length));
-  constexpr std::string_view kDeleted = " (deleted)", kNamedCopy = "/dev/shm/blg-", kMemoryFile = "/memfd:";
-  if (own.ends_with(kDeleted)) {
-    own.resize(own.size() - kDeleted.size());
-    if (own.starts_with(kMemoryFile)) {
-      own.erase(0, kMemoryFile.size());
-    } else if (own.starts_with(kNamedCopy)) {
-      own.erase(0, own.find('/', kNamedCopy.size()));
-    }
-  }
+  const std::string own = program_image::CopiedFrom(std::string(path, static_cast<std::size_t>(length)));
   return own.substr(0, own.rfind('/') + 1);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/terminal/program_image.h"
+#include "platform/process/program_image.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace platform::program_image {
@@ -15,16 +16,15 @@ namespace {
 
 // The whole file into the copy; false when the file changed length on the way (another workstation
 // replaced it: the copy is made again from the file as it is then).
-bool Copy(int from, int to) {
+bool Copy(int from, int to, std::vector<char>& block) {
   if (ftruncate(to, 0) != 0 || lseek(to, 0, SEEK_SET) != 0 || lseek(from, 0, SEEK_SET) != 0) return false;
-  static char block[1 << 20];
   off_t copied = 0;
   while (true) {
-    const ssize_t got = read(from, block, sizeof block);
+    const ssize_t got = read(from, block.data(), block.size());
     if (got < 0) return false;
     if (got == 0) break;
     for (ssize_t written = 0; written < got;) {
-      const ssize_t put = write(to, block + written, static_cast<std::size_t>(got - written));
+      const ssize_t put = write(to, block.data() + written, static_cast<std::size_t>(got - written));
       if (put <= 0) return false;
       written += put;
     }
@@ -35,8 +35,10 @@ bool Copy(int from, int to) {
 }
 
 // The copies' place: a file system in memory, as memfd's is, in which a copy can carry its file's own
-// name (a memory file's name always bears memfd's mark).
+// name (a memory file's name always bears memfd's mark), each in a private folder of its own.
 constexpr const char* kCopies = "/dev/shm";
+constexpr std::string_view kCopyFolder = "/dev/shm/blg-";
+constexpr std::string_view kMemoryFile = "/memfd:";
 
 // An empty file for the copy, already unlinked: open for writing in `writer` and returned open for
 // reading (both close-on-exec). Its path is the file's own, absolute, under a private folder in
@@ -45,7 +47,7 @@ constexpr const char* kCopies = "/dev/shm";
 int NamedCopy(const std::string& path, int& writer) {
   struct statvfs system {};
   if (statvfs(kCopies, &system) != 0 || (system.f_flag & ST_NOEXEC) != 0) return -1;
-  std::string root = std::string(kCopies) + "/blg-XXXXXX";
+  std::string root = std::string(kCopyFolder) + "XXXXXX";
   if (mkdtemp(root.data()) == nullptr) return -1;
   std::error_code error;
   const std::filesystem::path own = std::filesystem::absolute(path, error).lexically_normal();
@@ -65,7 +67,7 @@ int NamedCopy(const std::string& path, int& writer) {
     reader = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     unlink(file.c_str());
   }
-  for (auto at = made.rbegin(); at != made.rend(); ++at) rmdir(at->c_str());
+  for (; !made.empty(); made.pop_back()) rmdir(made.back().c_str());
   if (reader < 0 && writer >= 0) close(writer);
   return reader;
 }
@@ -95,8 +97,9 @@ int Load(const std::string& path) {
     close(file);
     return -1;
   }
+  std::vector<char> block(std::size_t{1} << 20);
   bool whole = false;
-  for (int attempt = 0; attempt < 3 && !whole; ++attempt) whole = Copy(file, writer);
+  for (int attempt = 0; attempt < 3 && !whole; ++attempt) whole = Copy(file, writer, block);
   close(file);
   if (writer != copy) close(writer);
   if (!whole) {
@@ -104,6 +107,18 @@ int Load(const std::string& path) {
     return -1;
   }
   return copy;
+}
+
+std::string CopiedFrom(std::string exe) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (!exe.ends_with(kDeleted)) return exe;
+  exe.resize(exe.size() - kDeleted.size());
+  if (exe.starts_with(kMemoryFile)) return exe.substr(kMemoryFile.size());
+  if (exe.starts_with(kCopyFolder)) {
+    const std::size_t own = exe.find('/', kCopyFolder.size());
+    return own == std::string::npos ? "" : exe.substr(own);
+  }
+  return exe;
 }
 
 }  // namespace platform::program_image

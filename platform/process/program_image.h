@@ -1,4 +1,4 @@
-// Inside the terminal room: the program a start hands over to, read whole into memory first.
+// Inside the program's life: the program a start hands over to, read whole into memory first.
 #pragma once
 #include <string>
 
@@ -14,5 +14,9 @@ namespace platform::program_image {
 // script, a file that cannot be run, or one that cannot be copied gives -1: the start then runs the
 // file at `path` and meets whatever it gives.
 int Load(const std::string& path);
+
+// The path of the file that the program at `exe` (as /proc/self/exe shows it) was copied from: a copy's
+// path without its place and its " (deleted)"; any other path as it is.
+std::string CopiedFrom(std::string exe);
 
 }  // namespace platform::program_image
