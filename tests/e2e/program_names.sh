@@ -9,7 +9,6 @@ command -v pgrep >/dev/null || { echo "pgrep is not installed (procps)"; exit 77
 lay_out_site
 # Two spellings of one client: the import keeps both and shows its notes for about three seconds.
 cp "$site/SMITHJ.INT" "$site/smithj.int"
-shm_before=$(ls /dev/shm 2>/dev/null | grep -c '^blg-')
 
 # named <name> [copy]: the session's process of that name (pgrep -x, within the session's own processes),
 # whose ps name is that name; with "copy", one that runs from its copy in memory.
@@ -48,5 +47,6 @@ expect_tail "·JOE······*"
 named TAXORBIT.EXE copy
 keys x
 wait_for "[[ -s $work/exit ]]" || fail "the stand-in did not end"
-[[ $(ls /dev/shm 2>/dev/null | grep -c '^blg-') == "$shm_before" ]] || fail "a copy's folder stayed in /dev/shm"
+# A copy's folders repeat its file's path: none of this site's stays.
+! compgen -G "/dev/shm/blg-*$site" >/dev/null || fail "a copy's folder stayed: $(compgen -G "/dev/shm/blg-*$site")"
 echo "program names: each program known by its own name"
