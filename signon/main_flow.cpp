@@ -40,7 +40,12 @@ void SignOnMain() {
     SignOnRound();
   } while (!SignedOn);
   SaveUserRecord(true);
-  RunProgram(MainProgramCommand());
+  // A start that failed because the share went away says so, as every other step does; any other
+  // failure ends without a word.
+  if (Unreachable(RunProgram(MainProgramCommand()))) {
+    ShowUnreachable();
+    ExitAfterKey();
+  }
   Terminate(kSignOnExitCode);
 }
 

@@ -11,7 +11,8 @@ PString<toolbox::kConcatCapacity> MainProgramCommand();
 // A hang-up or the end of scripted input: a register lock this run holds is released before corvlan
 // ends with exit code 99 (the layer ends it by the signal, after a hang-up).
 [[noreturn]] void EndOnHangUp();
-// Never returns: the main program takes corvlan's place, or corvlan ends with exit code 99.
+// Never returns: the main program takes corvlan's place, or corvlan ends with exit code 99 (after a
+// key, with the message, when the product directory could not be reached for the start).
 [[noreturn]] void SignOnMain();
 
 }  // namespace signon

@@ -38,12 +38,6 @@ dos::Handle ownHandle = 0;
 
 enum class Attempt { Taken, Held, Unreachable, Refused };
 
-// Statuses of the hardware kind: the share's server or the network is gone, not the lock.
-bool Unreachable(Status status) {
-  return status == dos::kNotReady || status == dos::kWriteFault || status == dos::kReadFault ||
-         status == dos::kGeneralFailure;
-}
-
 std::mt19937& Random() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -268,7 +262,7 @@ bool TakeRegisterLock() {
         if (holder && Stale(*holder) && TakeOverStale(found)) continue;
       }
     } else if (outcome == Attempt::Unreachable) {
-      ShowMessage("The product directory cannot be reached: its server or the network is down.");
+      ShowUnreachable();
     } else {
       ShowMessage("The user lock file USERLOK.LOK cannot be created.");
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/display/video.h"
+#include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
 #include "signon/program_state.h"
@@ -100,6 +101,16 @@ void DrawSignOnScreen() {
 void ShowMessage(std::string_view text) {
   ClearSpan(23, 2, 75);
   WriteAt(23, 2, text.substr(0, 75));
+}
+
+bool Unreachable(Status status) {
+  namespace dos = platform::dos;
+  return status == dos::kNotReady || status == dos::kWriteFault || status == dos::kReadFault ||
+         status == dos::kGeneralFailure;
+}
+
+void ShowUnreachable() {
+  ShowMessage("The product directory cannot be reached: its server or the network is down.");
 }
 
 void ExitSignOn() {

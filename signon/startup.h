@@ -27,6 +27,10 @@ void EnsureSysDirectory();
 void DrawSignOnScreen();
 // A message on the sign-on screen's row 23, in place of whatever was there.
 void ShowMessage(std::string_view text);
+// Statuses of the hardware kind: the share's server or the network is gone, not the file asked for.
+bool Unreachable(Status status);
+// The message for them.
+void ShowUnreachable();
 // The user left: clear screen, cursor back, exit code 99.
 [[noreturn]] void ExitSignOn();
 // After a register failure: the message stays until a key is waiting, then exit code 99.

@@ -32,15 +32,11 @@ class Unstarted final : public Backend {
   void WaitForNextTick() override { ++ticks_; }
   void Suspend() override {}
   void Resume() override {}
-  int Replace(const std::string& hostPath, const std::string& programName,
-              const std::vector<std::string>& arguments) override {
-    std::vector<std::string> texts{programName};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    argv.push_back(nullptr);
-    execve(hostPath.c_str(), argv.data(), environ);
-    return errno;
+  // Nothing to hand over: the environment as it is.
+  int Replace(const ProgramStart& start) override {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    return start.run(std::move(environment), -1, false);
   }
   [[noreturn]] void Exit(int exitCode) override { std::exit(exitCode); }
   [[noreturn]] void Abort(int exitCode) override { _exit(exitCode); }

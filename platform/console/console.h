@@ -2,6 +2,7 @@
 // program's end and replacement. One back end is chosen when the program starts and kept: the terminal
 // (platform/terminal), or a console of the tests' own. Inside the layer: not for program code.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,18 @@
 #include "platform/types.h"
 
 namespace platform::console {
+
+// A start that replaces the program, as the program's life makes it (platform/process): the program
+// file and its arguments, and the start itself, which the console calls back once it has handed the
+// screen over.
+struct ProgramStart {
+  std::string hostPath;
+  std::vector<std::string> arguments;  // after argv[0]
+  // Runs the program with `environment`; `handOver` (or -1) is a descriptor only the new program needs,
+  // `onTerminal` whether the programs run on a terminal. Returns only on failure, with the host's
+  // error number.
+  std::function<int(std::vector<std::string> environment, int handOver, bool onTerminal)> run;
+};
 
 class Backend {
  public:
@@ -36,10 +49,10 @@ class Backend {
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
 
-  // The program found at hostPath replaces this one, with programName as its argv[0] and the arguments.
-  // Returns only when that fails, with the host's error number.
-  virtual int Replace(const std::string& hostPath, const std::string& programName,
-                      const std::vector<std::string>& arguments) = 0;
+  // The program of `start` replaces this one: the console hands its screen over (the environment the
+  // new program gets, and a descriptor only it needs) and lets `start` run it. Returns only when that
+  // fails, with the host's error number, the console taken again.
+  virtual int Replace(const ProgramStart& start) = 0;
   // The program ends with its clean-up (DosExit), or at once (the run time's file-error report).
   [[noreturn]] virtual void Exit(int exitCode) = 0;
   [[noreturn]] virtual void Abort(int exitCode) = 0;

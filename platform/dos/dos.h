@@ -22,6 +22,8 @@ enum : Status {
   kInvalidHandle = 6,
   kInsufficientMemory = 8,
   kInvalidBlock = 9,
+  kBadEnvironment = 10,
+  kBadFormat = 11,
   kInvalidAccess = 12,
   kInvalidDrive = 15,
   kNotSameDevice = 17,

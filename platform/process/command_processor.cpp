@@ -9,6 +9,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/process/process.h"
+#include "platform/process/program_image.h"
 #include "platform/process/program_search.h"
 
 extern char** environ;
@@ -21,16 +22,13 @@ bool IsProgramFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-// The folder of the running program's own file; a program started from its copy in memory finds
-// it in the copy's name.
+// The folder of the running program's own file; a program started from its copy in memory finds it in
+// the copy's path.
 std::string OwnFolder() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "";
-  std::string own(path, static_cast<std::size_t>(length));
-  constexpr std::string_view kCopy = "/memfd:";
-  if (own.compare(0, kCopy.size(), kCopy) == 0)
-    own = own.substr(kCopy.size(), own.rfind(" (deleted)") - kCopy.size());
+  const std::string own = program_image::CopiedFrom(std::string(path, static_cast<std::size_t>(length)));
   return own.substr(0, own.rfind('/') + 1);
 }
 
@@ -61,7 +59,7 @@ Status RunCommandProcessor(std::string_view commandText) {
   std::string option = "/c", text(commandText);
   std::vector<char*> argv{program.data(), option.data(), text.data(), nullptr};
   console::Current().Suspend();
-  pid_t child = fork();
+  const pid_t child = fork();
   if (child == 0) {
     execve(program.c_str(), argv.data(), environ);
     _exit(127);
@@ -72,7 +70,8 @@ Status RunCommandProcessor(std::string_view commandText) {
     }
   }
   console::Current().Resume();
-  return dos::kOk;
+  // No process for the command processor: DOS's answer when there is no room to load it.
+  return child > 0 ? dos::kOk : dos::kInsufficientMemory;
 }
 
 }  // namespace platform

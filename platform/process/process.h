@@ -68,7 +68,8 @@ Status DosExec(std::string_view programName, const std::vector<std::string>& arg
 // The run time's system(): the program named by COMSPEC runs "/c" and the command text; when COMSPEC
 // is not set or cannot be started, "command.com" is looked for along PATH, and then beside the
 // running program's own file. Waits for it to end; the command's outcome is not reported. Fails with
-// 2 (file not found) when there is no command processor to start.
+// 2 (file not found) when there is no command processor to start, with 8 (insufficient memory) when
+// no process can be made for it.
 Status RunCommandProcessor(std::string_view commandText);
 // True when the file the DOS path names is the running program's own (the same build).
 bool IsRunningProgram(const char* dosPath);

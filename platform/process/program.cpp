@@ -8,6 +8,7 @@
 
 #include "platform/console/console.h"
 #include "platform/process/arguments.h"
+#include "platform/process/chain.h"
 #include "platform/process/process.h"
 #include "platform/process/start_on.h"
 #include "platform/process/whole_program.h"
@@ -33,7 +34,7 @@ void OpenStandardDescriptors() {
 void StartProgram(int argc, char** argv) {
   OpenStandardDescriptors();
   ReadInWholeProgram();
-  StartProgramOn(terminal::Start(), std::vector<std::string>(argv + 1, argv + argc));
+  StartProgramOn(terminal::Start(chain::Join()), std::vector<std::string>(argv + 1, argv + argc));
 }
 
 void StartProgramOn(console::Backend& console, const std::vector<std::string>& arguments) {

@@ -1,10 +1,14 @@
 // INT 21h function 4Bh in overlay form: find the program as DOS does, then let it replace us.
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/errors.h"
+#include "platform/process/chain.h"
 #include "platform/process/process.h"
+#include "platform/process/program_image.h"
 #include "platform/process/program_search.h"
 
 namespace platform {
@@ -13,16 +17,40 @@ namespace {
 // The DOS error code of a failed start, from the host's errno.
 Status ExecFailure(int error) {
   switch (error) {
-    case E2BIG:
-      return 10;  // bad environment
-    case ENOEXEC:
-      return 11;  // invalid format
+    case E2BIG: return dos::kBadEnvironment;
+    case ENOEXEC: return dos::kBadFormat;
     default:
       return dos::DosErrorFromHost(error, false);
   }
 }
 
 bool NotFound(Status status) { return status == dos::kFileNotFound || status == dos::kPathNotFound; }
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The start itself, once the console has handed its screen over: the program run from its copy in
+// memory, as the chain's head has it.
+console::ProgramStart Start(const std::string& hostPath, std::string_view programName,
+                            const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts{std::string(programName)};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  return {hostPath, arguments,
+          [hostPath, texts](std::vector<std::string> environment, int handOver, bool onTerminal) mutable {
+            if (std::string named = chain::Variable(onTerminal); !named.empty()) environment.push_back(named);
+            std::vector<char*> argv = PointersTo(texts);
+            std::vector<char*> envp = PointersTo(environment);
+            const int image = program_image::Load(hostPath);
+            const int error =
+                chain::Replace(onTerminal, image, hostPath.c_str(), argv.data(), envp.data(), handOver);
+            if (image >= 0) close(image);
+            return error;
+          }};
+}
 
 }  // namespace
 
@@ -42,7 +70,7 @@ Status DosExec(std::string_view programName, const std::vector<std::string>& arg
       const Status status = dos::LoadProgramFile(
           place, name,
           [&](const std::string& hostPath) {
-            return ExecFailure(console::Current().Replace(hostPath, std::string(programName), arguments));
+            return ExecFailure(console::Current().Replace(Start(hostPath, programName, arguments)));
           },
           found);
       if (found || !NotFound(status)) return status;

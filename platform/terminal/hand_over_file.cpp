@@ -11,8 +11,6 @@
 
 #include "platform/display/adapter.h"
 #include "platform/display/video.h"
-#include "platform/terminal/chain.h"
-#include "platform/terminal/tty.h"
 
 extern char** environ;
 
@@ -23,9 +21,7 @@ namespace {
 // Larger than any hand-over; a bigger file is not one.
 constexpr off_t kMostBytes = 1 << 17;
 
-int handOverDescriptor = -1;
-
-ScreenHandOver Capture() {
+ScreenHandOver Capture(const terminal::Tty& tty) {
   const adapter::State& state = adapter::Current();
   ScreenHandOver h;
   h.videoMode = state.mode;
@@ -35,7 +31,7 @@ ScreenHandOver Capture() {
   h.cursorTypeSet = state.cursorTypeSet;
   std::memcpy(h.colourSegment.data(), VideoMemory(kColourSegment), kVideoSegmentBytes);
   std::memcpy(h.monoSegment.data(), VideoMemory(kMonoSegment), kVideoSegmentBytes);
-  h.known = tty::KnownCells();
+  h.known = tty.KnownCells();
   return h;
 }
 
@@ -91,7 +87,7 @@ void ApplyScreenHandOver(const ScreenHandOver& h) {
   state.cursorTypeSet = h.cursorTypeSet;
 }
 
-std::vector<std::string> PrepareExec() {
+std::vector<std::string> PrepareExec(terminal::Tty& tty, int& descriptor) {
   std::vector<std::string> environment;
   const std::size_t nameLength = std::strlen(kHandOverVariable);
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -99,21 +95,17 @@ std::vector<std::string> PrepareExec() {
     environment.emplace_back(*entry);
   }
   FlushScreen();
-  handOverDescriptor = WriteScreenHandOver(Capture());
-  if (handOverDescriptor >= 0) {
-    environment.push_back(std::string(kHandOverVariable) + "=" + std::to_string(handOverDescriptor));
-  }
-  if (std::string named = chain::Variable(tty::OnTerminal()); !named.empty()) environment.push_back(named);
-  tty::HandOver();
+  descriptor = WriteScreenHandOver(Capture(tty));
+  if (descriptor >= 0)
+    environment.push_back(std::string(kHandOverVariable) + "=" + std::to_string(descriptor));
+  tty.HandOver();
   return environment;
 }
 
-int HandOverDescriptor() { return handOverDescriptor; }
-
-void ExecFailed() {
-  if (handOverDescriptor >= 0) close(handOverDescriptor);
-  handOverDescriptor = -1;
-  tty::EnterModes();
+void ExecFailed(terminal::Tty& tty, int& descriptor) {
+  if (descriptor >= 0) close(descriptor);
+  descriptor = -1;
+  tty.EnterModes();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/hand_over.h"
+#include "platform/terminal/tty.h"
 
 namespace platform {
 
@@ -20,13 +21,12 @@ std::optional<ScreenHandOver> TakeScreenHandOver();
 // Video memory, mode and cursor as a hand-over left them.
 void ApplyScreenHandOver(const ScreenHandOver& handOver);
 
-// Before execve: flush, write the screen hand-over (video memory of both segments, video mode, cursor
-// position and type, the cells the terminal shows) into a descriptor that the new program inherits, name
-// it in kHandOverVariable, name the chain (chain.h), hand the terminal over. Returns the environment the new program gets.
-std::vector<std::string> PrepareExec();
-// The descriptor of the hand-over PrepareExec made, -1 for none.
-int HandOverDescriptor();
-// execve failed: withdraw the hand-over and take the program's terminal modes again.
-void ExecFailed();
+// Before the start: flush, write the screen hand-over (video memory of both segments, video mode, cursor
+// position and type, the cells the terminal shows) into a descriptor that the new program inherits
+// (`descriptor`, -1 when none could be made), name it in kHandOverVariable, hand the terminal over.
+// Returns the environment the new program gets.
+std::vector<std::string> PrepareExec(terminal::Tty& tty, int& descriptor);
+// The start failed: withdraw the hand-over and take the program's terminal modes again.
+void ExecFailed(terminal::Tty& tty, int& descriptor);
 
 }  // namespace platform

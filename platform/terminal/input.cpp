@@ -7,25 +7,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 
 #include "platform/console/console.h"
 #include "platform/display/video.h"
-#include "platform/keyboard/key_decoder.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
 
-namespace platform::input {
+namespace platform::terminal {
 
 namespace {
 
 // One timer tick, 65536 / 1193182 s.
 constexpr auto kTick = std::chrono::microseconds(54925);
-
-KeyDecoder decoder;
-std::optional<KeyPress> ready;
-bool inputEnded = false;
 
 // Input has ended: the hang-up handler's business if there is one, otherwise the program ends.
 [[noreturn]] void EndOfInput() {
@@ -33,14 +27,16 @@ bool inputEnded = false;
   console::Exit(1);
 }
 
+}  // namespace
+
 // Reads what standard input has; false at its end.
-bool ReadInput() {
+bool Input::ReadInput() {
   char bytes[256];
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {
-      tty::UndoInputProcessing(bytes, static_cast<std::size_t>(n));
-      decoder.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+      tty_.UndoInputProcessing(bytes, static_cast<std::size_t>(n));
+      decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -48,31 +44,29 @@ bool ReadInput() {
   }
 }
 
-}  // namespace
-
-void Start(Byte erase) {
+void Input::Start() {
   // The Linux console sends SS3 R/S for the keypad's * and -, where the others send F3 and F4.
   const char* term = std::getenv("TERM");
   const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
-  decoder = KeyDecoder(erase, linuxConsole ? KeypadStyle::LinuxConsole : KeypadStyle::Vt);
-  ready.reset();
-  inputEnded = false;
+  decoder_ = KeyDecoder(tty_.EraseCharacter(), linuxConsole ? KeypadStyle::LinuxConsole : KeypadStyle::Vt);
+  ready_.reset();
+  inputEnded_ = false;
 }
 
-bool KeyReady(bool wait) {
+bool Input::KeyReady(bool wait) {
   // A status check is where a pause idles, so the screen is shown before it as before a key wait.
   FlushScreen();
   const auto deadline = std::chrono::steady_clock::now() + kTick;
   for (;;) {
     signals::AtWaitPoint();
-    if (ready) return true;
-    if (KeyPress key; decoder.Next(key)) {
-      ready = key;
+    if (ready_) return true;
+    if (KeyPress key; decoder_.Next(key)) {
+      ready_ = key;
       return true;
     }
-    if (inputEnded) EndOfInput();
+    if (inputEnded_) EndOfInput();
     int timeout = -1;
-    if (decoder.Waiting()) {
+    if (decoder_.Waiting()) {
       timeout = EscDelayMilliseconds();
     } else if (!wait) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -82,32 +76,32 @@ bool KeyReady(bool wait) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals::WakeDescriptor(), POLLIN, 0}};
     const int n = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
     if (n < 0) {
-      if (errno != EINTR) inputEnded = true;
+      if (errno != EINTR) inputEnded_ = true;
       continue;
     }
     if (n == 0) {
-      if (decoder.Waiting()) decoder.Timeout();
+      if (decoder_.Waiting()) decoder_.Timeout();
       continue;
     }
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadInput()) {
-      inputEnded = true;
-      if (decoder.Waiting()) decoder.Timeout();
+      inputEnded_ = true;
+      if (decoder_.Waiting()) decoder_.Timeout();
     }
   }
 }
 
-KeyPress TakeKey() {
-  const KeyPress key = *ready;
-  ready.reset();
+KeyPress Input::TakeKey() {
+  const KeyPress key = *ready_;
+  ready_.reset();
   return key;
 }
 
-void DropTypeAhead() {
+void Input::DropTypeAhead() {
   if (isatty(STDIN_FILENO) != 1) return;
-  ready.reset();
-  for (KeyPress key; decoder.Next(key);) {
+  ready_.reset();
+  for (KeyPress key; decoder_.Next(key);) {
   }
-  tty::DropInput();
+  tty_.DropInput();
 }
 
-}  // namespace platform::input
+}  // namespace platform::terminal

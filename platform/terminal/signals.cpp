@@ -19,11 +19,13 @@ constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,   SIGUSR1, SIGU
                            SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,   SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
+// What the handlers reach: what they noted, the pipe that wakes a wait, and the tty they give back.
 volatile sig_atomic_t pendingEnd = 0;  // the signal number, 0 for none
 volatile sig_atomic_t pendingResume = 0;
 volatile sig_atomic_t pendingResize = 0;
-int ending = 0;
-int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t ending = 0;  // the signal the hang-up handler runs for
+volatile sig_atomic_t wakePipe[2] = {-1, -1};
+terminal::Tty* tty = nullptr;
 
 void Wake() {
   const int saved = errno;
@@ -43,7 +45,7 @@ void RaiseDefault(int signal) {
 }
 
 void EndNow(int signal) {
-  tty::Restore();
+  tty->Restore();
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -70,7 +72,7 @@ void Handle(int signal, void (*handler)(int), int flags) {
 // The shell gets its screen while the program stands; the wait point takes it again.
 void OnStop(int signal) {
   const int saved = errno;
-  tty::Restore();
+  tty->Restore();
   RaiseDefault(signal);
   Handle(signal, OnStop, 0);
   pendingResume = 1;
@@ -102,8 +104,12 @@ std::vector<int> EndingSignals() {
   return signals;
 }
 
-void Install() {
-  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+void Install(terminal::Tty& restored) {
+  tty = &restored;
+  if (int ends[2]; wakePipe[0] < 0 && pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakePipe[0] = ends[0];
+    wakePipe[1] = ends[1];
+  }
   // No SA_RESTART: a wait in progress returns to look at what was noted.
   for (int signal : EndingSignals()) {
     if (!Ignored(signal)) Handle(signal, OnEnding, 0);
@@ -125,7 +131,7 @@ void AtWaitPoint() {
   AfterStop();
   if (pendingResize != 0) {
     pendingResize = 0;
-    tty::Resized();
+    tty->Resized();
     FlushScreen();
   }
   if (const int signal = pendingEnd; signal != 0) {
@@ -139,7 +145,7 @@ void AtWaitPoint() {
 void AfterStop() {
   if (pendingResume == 0) return;
   pendingResume = 0;
-  tty::Resume();
+  tty->Resume();
   FlushScreen();
 }
 
@@ -147,7 +153,7 @@ int Ending() { return ending; }
 
 void DefaultAction(int signal) {
   FlushScreen();
-  tty::Restore();
+  tty->Restore();
   RaiseDefault(signal);
   std::_Exit(128 + signal);
 }

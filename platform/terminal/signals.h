@@ -6,9 +6,12 @@
 #pragma once
 #include <vector>
 
+#include "platform/terminal/tty.h"
+
 namespace platform::signals {
 
-void Install();
+// Handlers installed; they give `restored` back when the process ends or stops.
+void Install(terminal::Tty& restored);
 // A descriptor that becomes readable when a signal has been noted, for waits to poll on.
 int WakeDescriptor();
 // At every wait point (key wait, input status, tick wait), outside signal context: runs the hang-up

@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/display/adapter.h"
 #include "platform/display/video.h"
-#include "platform/terminal/chain.h"
 #include "platform/terminal/clock.h"
 #include "platform/terminal/hand_over_file.h"
 #include "platform/terminal/input.h"
-#include "platform/terminal/program_image.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty.h"
 
@@ -19,85 +16,83 @@ namespace platform::terminal {
 
 namespace {
 
-std::vector<char*> PointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 class TerminalConsole final : public console::Backend {
  public:
+  void Start(int chainFlags) {
+    if (chainFlags >= 0) tty_.Chain().Join(chainFlags);
+    tty_.Open();
+    if (const std::optional<ScreenHandOver> handOver = TakeScreenHandOver()) {
+      ApplyScreenHandOver(*handOver);
+      tty_.Assume(adapter::Shown(), handOver->known, handOver->videoMode);
+    } else {
+      adapter::Reset(tty_.VideoModeForTerminal());
+      tty_.Assume(adapter::Shown(), {}, BiosVideoMode());
+    }
+    input_.Start();
+    signals::Install(tty_);
+    tty_.EnterModes();
+  }
+  int ShareChainFlags() { return tty_.Chain().Share(); }
+
   void Show(const ScreenImage& image) override {
     signals::AfterStop();
-    tty::Draw(image);
+    tty_.Draw(image);
   }
-  void Bell() override { tty::Bell(); }
-  bool KeyReady(bool wait) override { return input::KeyReady(wait); }
-  KeyPress TakeKey() override { return input::TakeKey(); }
-  void DropTypeAhead() override { input::DropTypeAhead(); }
+  void Bell() override { tty_.Bell(); }
+  bool KeyReady(bool wait) override { return input_.KeyReady(wait); }
+  KeyPress TakeKey() override { return input_.TakeKey(); }
+  void DropTypeAhead() override { input_.DropTypeAhead(); }
   Word Ticks() override { return clock::Ticks(); }
   void WaitForNextTick() override { clock::WaitForNextTick(); }
   // A child run with /c is expected to write nothing, or its text stays until cells are written again:
   // the screen stays, and is not redrawn.
   void Suspend() override {
     FlushScreen();
-    tty::LendModes();
+    tty_.LendModes();
   }
-  void Resume() override { tty::EnterModes(); }
-  int Replace(const std::string& hostPath, const std::string& programName,
-              const std::vector<std::string>& arguments) override {
-    std::vector<std::string> argumentTexts{programName};
-    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = PrepareExec();
-    std::vector<char*> argv = PointersTo(argumentTexts);
-    std::vector<char*> envp = PointersTo(environment);
-    std::string path = hostPath;
-    int image = -1;
-    program_image::Load(path, image);
-    const int error =
-        chain::Replace(tty::OnTerminal(), path.c_str(), argv.data(), envp.data(), HandOverDescriptor());
-    if (image >= 0) close(image);
-    ExecFailed();
+  void Resume() override { tty_.EnterModes(); }
+  int Replace(const console::ProgramStart& start) override {
+    int handOver = -1;
+    std::vector<std::string> environment = PrepareExec(tty_, handOver);
+    const int error = start.run(std::move(environment), handOver, tty_.OnTerminal());
+    ExecFailed(tty_, handOver);
     return error;
   }
   // An end in the hang-up handler is the end by the signal it ran for.
   [[noreturn]] void Exit(int exitCode) override {
     if (const int signal = signals::Ending(); signal != 0) signals::DefaultAction(signal);
     FlushScreen();
-    tty::Restore();
+    tty_.Restore();
     std::exit(exitCode);
   }
   // Ends at once, as the run time does: no clean-up of the program's own runs.
   [[noreturn]] void Abort(int exitCode) override { _exit(exitCode); }
-  void Restore() override { tty::Restore(); }
-  void RestoreForMessage() override { tty::RestoreForMessage(); }
+  void Restore() override { tty_.Restore(); }
+  void RestoreForMessage() override { tty_.RestoreForMessage(); }
+
+ private:
+  Tty tty_;
+  Input input_{tty_};
 };
 
+// The terminal's whole state; the signal handlers reach its tty (signals.cpp).
 TerminalConsole terminalConsole;
 
 void AtExit() {
   FlushScreen();
-  tty::Restore();
+  terminalConsole.Restore();
 }
 
 }  // namespace
 
-console::Backend& Start() {
-  chain::Join();
-  tty::Open();
-  if (const std::optional<ScreenHandOver> handOver = TakeScreenHandOver()) {
-    ApplyScreenHandOver(*handOver);
-    tty::Assume(adapter::Shown(), handOver->known, handOver->videoMode);
-  } else {
-    adapter::Reset(tty::VideoModeForTerminal());
-    tty::Assume(adapter::Shown(), {}, BiosVideoMode());
-  }
-  input::Start(tty::EraseCharacter());
-  signals::Install();
+console::Backend& Start(int chainFlags) {
+  terminalConsole.Start(chainFlags);
   std::atexit(AtExit);
-  tty::EnterModes();
   return terminalConsole;
 }
+
+int ShareChainFlags() { return terminalConsole.ShareChainFlags(); }
+
+std::vector<int> EndingSignals() { return signals::EndingSignals(); }
 
 }  // namespace platform::terminal

@@ -16,43 +16,26 @@
 #include <term.h>
 
 #include "platform/display/renderer.h"
-#include "platform/terminal/chain.h"
 
-namespace platform::tty {
+namespace platform::terminal {
 
 namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-bool inputIsTerminal = false;
-bool drawing = false;  // standard output is a terminal whose terminfo can place the cursor
-bool terminfoLoaded = false;
-termios original{};
-TerminalCaps caps;
-TerminalView view;
-// Prepared at Open, through tputs: a signal handler can send them without allocating.
-std::string takeScreen;     // smcup
-std::string leaveScreen;    // rmcup
-std::string takeModes;      // smkx, and enacs where the frames use the line-drawing set
-std::string resetModes;     // rmacs sgr0 cnorm rmkx
-std::string resetShape;     // Se
-std::string clearBytes;     // clear
-std::string bellBytes;
-std::atomic<bool> modesActive{false};  // raw input, and the screen drawn
-bool shapeSet = false;                 // the cursor shape the chain's flags tell of
-// Bytes read from now on that were typed before the raw modes, and whether an Enter came as LF then.
-std::size_t cookedBytes = 0;
-bool enterAsLineFeed = false;
+}  // namespace
 
-std::string Capability(const char* name) {
-  if (!terminfoLoaded) return {};
+std::string Tty::Capability(const char* name) const {
+  if (!terminfoLoaded_) return {};
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
 
-int NumericCapability(const char* name) { return terminfoLoaded ? tigetnum(name) : -1; }
+int Tty::NumericCapability(const char* name) const { return terminfoLoaded_ ? tigetnum(name) : -1; }
+
+namespace {
 
 bool Utf8Locale() {
   locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
@@ -62,18 +45,22 @@ bool Utf8Locale() {
   return utf8;
 }
 
-void ReadSize() {
+}  // namespace
+
+void Tty::ReadSize() {
   winsize size{};
   if (ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    caps.height = size.ws_row;
-    caps.width = size.ws_col;
+    caps_.height = size.ws_row;
+    caps_.width = size.ws_col;
     return;
   }
   const int height = NumericCapability("lines");
   const int width = NumericCapability("cols");
-  caps.height = height > 0 ? height : kScreenRows;
-  caps.width = width > 0 ? width : kScreenColumns;
+  caps_.height = height > 0 ? height : kScreenRows;
+  caps_.width = width > 0 ? width : kScreenColumns;
 }
+
+namespace {
 
 std::string Padded(const std::string& capability) {
   std::string bytes;
@@ -92,157 +79,147 @@ void WriteAll(std::string_view bytes) {
 
 }  // namespace
 
-void Open() {
+void Tty::Open() {
   int error = 0;
-  terminfoLoaded = std::getenv("TERM") != nullptr && setupterm(nullptr, kOut, &error) == 0;
-  inputIsTerminal = isatty(kIn) == 1 && tcgetattr(kIn, &original) == 0;
-  caps.colours = NumericCapability("colors");
-  caps.moveCursor = Capability("cup");
-  drawing = isatty(kOut) == 1 && !caps.moveCursor.empty();
-  caps.resetAttributes = Capability("sgr0");
-  caps.setForeground = Capability("setaf");
-  caps.setBackground = Capability("setab");
-  caps.bold = Capability("bold");
-  caps.blink = Capability("blink");
-  caps.underline = Capability("smul");
-  caps.reverse = Capability("rev");
-  caps.enterLineDrawing = Capability("smacs");
-  caps.exitLineDrawing = Capability("rmacs");
-  caps.lineDrawingMap = Capability("acsc");
-  caps.hideCursor = Capability("civis");
-  caps.showCursor = Capability("cnorm");
-  caps.cursorStyle = Capability("Ss");
-  caps.resetCursorStyle = Capability("Se");
-  caps.clearToLineEnd = Capability("el");
-  caps.clearToScreenEnd = Capability("ed");
-  caps.clearScreen = Capability("clear");
+  terminfoLoaded_ = std::getenv("TERM") != nullptr && setupterm(nullptr, kOut, &error) == 0;
+  inputIsTerminal_ = isatty(kIn) == 1 && tcgetattr(kIn, &original_) == 0;
+  caps_.colours = NumericCapability("colors");
+  caps_.moveCursor = Capability("cup");
+  drawing_ = isatty(kOut) == 1 && !caps_.moveCursor.empty();
+  caps_.resetAttributes = Capability("sgr0");
+  caps_.setForeground = Capability("setaf");
+  caps_.setBackground = Capability("setab");
+  caps_.bold = Capability("bold");
+  caps_.blink = Capability("blink");
+  caps_.underline = Capability("smul");
+  caps_.reverse = Capability("rev");
+  caps_.enterLineDrawing = Capability("smacs");
+  caps_.exitLineDrawing = Capability("rmacs");
+  caps_.lineDrawingMap = Capability("acsc");
+  caps_.hideCursor = Capability("civis");
+  caps_.showCursor = Capability("cnorm");
+  caps_.cursorStyle = Capability("Ss");
+  caps_.resetCursorStyle = Capability("Se");
+  caps_.clearToLineEnd = Capability("el");
+  caps_.clearToScreenEnd = Capability("ed");
+  caps_.clearScreen = Capability("clear");
   if (Utf8Locale()) {
-    caps.glyphs = TerminalCaps::Glyphs::Unicode;
-  } else if (!caps.lineDrawingMap.empty() && !caps.enterLineDrawing.empty()) {
-    caps.glyphs = TerminalCaps::Glyphs::LineDrawing;
+    caps_.glyphs = TerminalCaps::Glyphs::Unicode;
+  } else if (!caps_.lineDrawingMap.empty() && !caps_.enterLineDrawing.empty()) {
+    caps_.glyphs = TerminalCaps::Glyphs::LineDrawing;
   } else {
-    caps.glyphs = TerminalCaps::Glyphs::Ascii;
+    caps_.glyphs = TerminalCaps::Glyphs::Ascii;
   }
   ReadSize();
-  takeScreen = Padded(Capability("smcup"));
-  leaveScreen = Padded(Capability("rmcup"));
-  takeModes = Padded(Capability("smkx"));
-  if (caps.glyphs == TerminalCaps::Glyphs::LineDrawing) takeModes += Padded(Capability("enacs"));
-  resetModes = Padded(caps.exitLineDrawing) + Padded(caps.resetAttributes) + Padded(caps.showCursor) +
-               Padded(Capability("rmkx"));
-  resetShape = Padded(caps.resetCursorStyle);
-  clearBytes = Padded(caps.clearScreen);
-  bellBytes = Padded(Capability("bel"));
+  takeScreen_ = Padded(Capability("smcup"));
+  leaveScreen_ = Padded(Capability("rmcup"));
+  takeModes_ = Padded(Capability("smkx"));
+  if (caps_.glyphs == TerminalCaps::Glyphs::LineDrawing) takeModes_ += Padded(Capability("enacs"));
+  resetModes_ = Padded(caps_.exitLineDrawing) + Padded(caps_.resetAttributes) + Padded(caps_.showCursor) +
+                Padded(Capability("rmkx"));
+  resetShape_ = Padded(caps_.resetCursorStyle);
+  clearBytes_ = Padded(caps_.clearScreen);
+  bellBytes_ = Padded(Capability("bel"));
 }
 
-Byte VideoModeForTerminal() {
+Byte Tty::VideoModeForTerminal() const {
   const char* noColour = std::getenv("NO_COLOR");
   if (noColour != nullptr && noColour[0] != '\0') return 7;
   return NumericCapability("colors") < 8 ? 7 : 3;
 }
 
-void Assume(const ScreenImage& image, const std::bitset<kScreenCells>& known, Byte videoMode) {
-  view = TerminalView{};
-  view.shown = image;
-  view.known = known;
-  caps.monochrome = videoMode == 7;
+void Tty::Assume(const ScreenImage& image, const std::bitset<kScreenCells>& known, Byte videoMode) {
+  view_ = TerminalView{};
+  view_.shown = image;
+  view_.known = known;
+  caps_.monochrome = videoMode == 7;
 }
 
-std::bitset<kScreenCells> KnownCells() { return view.known; }
-
-bool OnTerminal() { return inputIsTerminal || drawing; }
-
-void EnterModes() {
-  if (inputIsTerminal) {
-    termios raw = original;
+void Tty::EnterModes() {
+  if (inputIsTerminal_) {
+    termios raw = original_;
     cfmakeraw(&raw);
-    raw.c_oflag = original.c_oflag;  // output as the terminal had it; only input goes raw
+    raw.c_oflag = original_.c_oflag;  // output as the terminal had it; only input goes raw
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(kIn, TCSANOW, &raw);
     int waiting = 0;
-    cookedBytes = ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
-    enterAsLineFeed = (original.c_iflag & ICRNL) != 0 && (original.c_iflag & (IGNCR | INLCR)) == 0;
+    cookedBytes_ = ioctl(kIn, FIONREAD, &waiting) == 0 && waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
+    enterAsLineFeed_ = (original_.c_iflag & ICRNL) != 0 && (original_.c_iflag & (IGNCR | INLCR)) == 0;
   }
-  if (drawing) {
-    const Byte flags = chain::TerminalFlags();
-    if ((flags & chain::kScreenTaken) == 0) WriteAll(takeScreen);
-    WriteAll(takeModes);
-    chain::SetTerminalFlags(flags | chain::kScreenTaken);
+  if (drawing_) {
+    const Byte flags = chain_.Get();
+    if ((flags & ChainFlags::kScreenTaken) == 0) WriteAll(takeScreen_);
+    WriteAll(takeModes_);
+    chain_.Set(flags | ChainFlags::kScreenTaken);
   }
-  modesActive = true;
+  modesActive_ = true;
 }
 
-void LendModes() {
-  modesActive = false;
-  if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
+void Tty::LendModes() {
+  modesActive_ = false;
+  if (inputIsTerminal_) tcsetattr(kIn, TCSADRAIN, &original_);
 }
-
-namespace {
 
 // The terminal's modes, attributes and cursor reset and the tty modes given back; the screen also
 // left when `leave`, else kept taken for the next program of the chain.
-void GiveBack(bool leave) {
-  modesActive = false;
-  const Byte flags = chain::TerminalFlags();
-  if (drawing && (flags & chain::kScreenTaken) != 0) {
-    WriteAll(resetModes);
-    if ((flags & chain::kCursorShapeSet) != 0) WriteAll(resetShape);
-    if (leave) WriteAll(leaveScreen);
+void Tty::GiveBack(bool leave) {
+  modesActive_ = false;
+  const Byte flags = chain_.Get();
+  if (drawing_ && (flags & ChainFlags::kScreenTaken) != 0) {
+    WriteAll(resetModes_);
+    if ((flags & ChainFlags::kCursorShapeSet) != 0) WriteAll(resetShape_);
+    if (leave) WriteAll(leaveScreen_);
   }
-  chain::SetTerminalFlags(leave ? 0 : flags & chain::kScreenTaken);
-  shapeSet = false;
-  view.cursorVisible = true;
-  view.shape = CursorShape::Default;
-  if (inputIsTerminal) tcsetattr(kIn, TCSADRAIN, &original);
+  chain_.Set(leave ? 0 : flags & ChainFlags::kScreenTaken);
+  shapeSet_ = false;
+  view_.cursorVisible = true;
+  view_.shape = CursorShape::Default;
+  if (inputIsTerminal_) tcsetattr(kIn, TCSADRAIN, &original_);
 }
 
-}  // namespace
-
-void HandOver() { GiveBack(false); }
-
-void Restore() { GiveBack(true); }
-
-void RestoreForMessage() {
+void Tty::RestoreForMessage() {
   Restore();
-  if (drawing && takeScreen.empty()) WriteAll(clearBytes);
+  if (drawing_ && takeScreen_.empty()) WriteAll(clearBytes_);
 }
 
-void Resume() {
+void Tty::Resume() {
   EnterModes();
   // Where the shell had the terminal meanwhile, its lines may stand anywhere.
-  view.clear = true;
+  view_.clear = true;
 }
 
-void Draw(const ScreenImage& image) {
-  if (!drawing || !modesActive) return;
-  WriteAll(RenderChanges(view, image, caps));
-  if (const bool shaped = view.shape != CursorShape::Default; shaped != shapeSet) {
-    shapeSet = shaped;
-    chain::SetTerminalFlags(shaped ? chain::kScreenTaken | chain::kCursorShapeSet : chain::kScreenTaken);
+void Tty::Draw(const ScreenImage& image) {
+  if (!drawing_ || !modesActive_) return;
+  WriteAll(RenderChanges(view_, image, caps_));
+  if (const bool shaped = view_.shape != CursorShape::Default; shaped != shapeSet_) {
+    shapeSet_ = shaped;
+    chain_.Set(shaped ? ChainFlags::kScreenTaken | ChainFlags::kCursorShapeSet : ChainFlags::kScreenTaken);
   }
 }
 
-void Resized() {
+void Tty::Resized() {
   ReadSize();
-  view.redraw = true;
+  view_.redraw = true;
 }
 
-void Bell() {
-  if (drawing) WriteAll(bellBytes);
+void Tty::Bell() {
+  if (drawing_) WriteAll(bellBytes_);
 }
 
-Byte EraseCharacter() { return inputIsTerminal ? static_cast<Byte>(original.c_cc[VERASE]) : 0x7F; }
-
-void UndoInputProcessing(char* bytes, std::size_t count) {
-  const std::size_t cooked = std::min(count, cookedBytes);
-  if (enterAsLineFeed) std::replace(bytes, bytes + cooked, '\n', '\r');
-  cookedBytes -= cooked;
+Byte Tty::EraseCharacter() const {
+  return inputIsTerminal_ ? static_cast<Byte>(original_.c_cc[VERASE]) : 0x7F;
 }
 
-void DropInput() {
-  if (inputIsTerminal) tcflush(kIn, TCIFLUSH);
-  cookedBytes = 0;
+void Tty::UndoInputProcessing(char* bytes, std::size_t count) {
+  const std::size_t cooked = std::min(count, cookedBytes_);
+  if (enterAsLineFeed_) std::replace(bytes, bytes + cooked, '\n', '\r');
+  cookedBytes_ -= cooked;
 }
 
-}  // namespace platform::tty
+void Tty::DropInput() {
+  if (inputIsTerminal_) tcflush(kIn, TCIFLUSH);
+  cookedBytes_ = 0;
+}
+
+}  // namespace platform::terminal

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,21 @@ TEST_F(Dialogue, MainProgramThatCannotBeStartedEndsWith99AndKeepsTheScreen) {
   ExpectLeft(SignOn(Keys({"JOE", headless::kEnter})));
   EXPECT_EQ(At(12, 20, 22), "User Name:  JOE BLOGGS");
   EXPECT_EQ(Register(), RecordBytes("JOE", "JOE BLOGGS", 1));
+}
+
+// The share gone at the hand-over: the words of every other step that cannot reach the product
+// directory, then the end after a key. A start that fails for another reason still ends without one.
+TEST_F(Dialogue, MainProgramOnALostShareSaysSoAndEndsAfterAKey) {
+  headless::Reset({.videoMode = 3, .arguments = {}, .startError = EIO});
+  headless::Type(Keys({"JOE", headless::kEnter}));
+  headless::TypeWhenAsked({KeyPress{'x'}});
+  ExpectLeft(headless::Run([] { SignOnMain(); }));
+  EXPECT_EQ(At(23, 2, 75), "The product directory cannot be reached: its server or the network is down.");
+  EXPECT_EQ(At(12, 20, 22), "User Name:  JOE BLOGGS");
+
+  headless::Reset({.videoMode = 3, .arguments = {}, .startError = EACCES});
+  ExpectLeft(SignOn(Keys({"JOE", headless::kEnter})));
+  EXPECT_EQ(Row(23).find("cannot be reached"), std::string::npos) << Row(23);
 }
 
 TEST(MainProgramCommand, IdIsPaddedToEightThenTheSwitches) {

@@ -3,6 +3,7 @@
 # main program, a second sign-on with the in-use warning, and the import converter.
 set -u
 source "$(dirname "$0")/lib/site.sh"
+cursor_hidden() { [ "$(tmux -L "$server" display -p -t "$session" '#{cursor_flag}')" = 0 ]; }
 
 lay_out_site
 mkdir "$site/JOE"  # a user's own directory holds the in-use marker
@@ -24,6 +25,7 @@ cmp -s "$site/TAXORBIT.EXE" "$work/prefix/bin/mainstub" || fail "TAXORBIT.EXE is
   || fail "the register does not hold one record"
 [ -f "$site/JOE/INUSE.LOK" ] || fail "no in-use marker"
 ls "$site/SYS" | grep -qi lok && fail "a register lock was left behind"
+cursor_hidden || fail "the stand-in shows the cursor after the launcher"
 keys x
 sleep 0.3
 [ "$(cat "$work/exit")" = 0 ] || fail "the stand-in did not end with 0"
@@ -36,6 +38,14 @@ wait_for_text "Warning!  This user is currently active."
 wait_for_text "<ESC> to abort.  <ENTER> to Reset User."
 keys Enter
 expect_tail "·JOE······/M·*"
+cursor_hidden || fail "the stand-in shows the cursor after a known user's sign-on"
+keys x
+
+# A new user at a later sign-on, the launcher gone: the stand-in still shows no cursor.
+start_in_site ./CORVLAN.EXE
+add_new_user ann "Ann Other"
+expect_tail "·ANN······*"
+cursor_hidden || fail "the stand-in shows the cursor after a later sign-on that added a user"
 keys x
 
 # The import converter: two client files become two valid taxpayer files.

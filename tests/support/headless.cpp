@@ -52,10 +52,10 @@ class HeadlessConsole final : public console::Backend {
   void WaitForNextTick() override { ++ticks; }
   void Suspend() override {}
   void Resume() override {}
-  int Replace(const std::string& hostPath, const std::string&, const std::vector<std::string>& arguments) override {
+  int Replace(const console::ProgramStart& start) override {
     if (startError != 0) return startError;
-    if (access(hostPath.c_str(), X_OK) != 0) return errno;
-    End(Outcome{Outcome::End::Started, 0, hostPath, arguments});
+    if (access(start.hostPath.c_str(), X_OK) != 0) return errno;
+    End(Outcome{Outcome::End::Started, 0, start.hostPath, start.arguments});
   }
   [[noreturn]] void Exit(int exitCode) override { End(Outcome{Outcome::End::Exited, exitCode, {}, {}}); }
   [[noreturn]] void Abort(int exitCode) override { End(Outcome{Outcome::End::Exited, exitCode, {}, {}}); }

@@ -17,6 +17,8 @@ constexpr Attribute kText = 0x07;
 constexpr Attribute kTitle = 0x1F;
 constexpr Attribute kBad = 0x0C;
 constexpr Attribute kGood = 0x0A;
+// Cursor type with bit 5 of its start line set: no cursor.
+constexpr Word kHiddenCursor = 0x2000;
 
 Byte* Screen() {
   return platform::VideoMemory(platform::BiosVideoMode() == 7 ? platform::kMonoSegment
@@ -146,6 +148,8 @@ int ShowTaxpayerFiles(int row) {
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
+  // Whatever cursor the program before it left: the stand-in asks for no typing.
+  platform::BiosSetCursorType(kHiddenCursor);
   ClearWindow();
   Put(kTop, kLeft, std::string(kRight - kLeft + 1, ' '), kTitle);
   Put(kTop, kLeft + 1, "Brightledge main program (stand-in)", kTitle);

@@ -1,5 +1,7 @@
 // Real program starts and the command processor, in child processes. The headless console is never
 // used here: once on, it would take the starts.
+#include <sys/resource.h>
+
 #include "platform/process/tests/program_fixture.h"
 #include "tests/support/child_process.h"
 
@@ -20,6 +22,12 @@ TEST_F(ProgramStart, RealStartReplacesTheProcessAndFailureReturns) {
   child = RunChild([](int) { return static_cast<int>(DosExec("NOSUCH", {})); });
   ASSERT_TRUE(WIFEXITED(child.status));
   EXPECT_EQ(WEXITSTATUS(child.status), platform::dos::kFileNotFound);
+
+  // Neither a program nor a script: the format is refused.
+  std::ofstream(Work() / "JUNK.EXE") << "MZ, but nothing a host can run\n";
+  fs::permissions(Work() / "JUNK.EXE", fs::perms::owner_all);
+  child = RunChild([](int) { return static_cast<int>(DosExec("JUNK", {})); });
+  EXPECT_EQ(child.ExitCode(), platform::dos::kBadFormat);
 }
 
 TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) {
@@ -38,9 +46,22 @@ TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) 
   platform::RunCommandProcessor("DEL X");
   EXPECT_EQ(Log(), "/c|MD .\\SYS|/c|DEL X|");
 
-  // Nothing to start: the call returns all the same.
+  // Nothing to start: the call says so.
   SetPath("");
-  platform::RunCommandProcessor("DEL X");
+  EXPECT_EQ(platform::RunCommandProcessor("DEL X"), platform::dos::kFileNotFound);
+}
+
+// No process can be made (a user at the limit of processes): the call says so instead of success.
+TEST_F(ProgramStart, CommandProcessorThatCannotBeForkedIsReported) {
+  setenv("COMSPEC", "/bin/true", 1);
+  const ChildOutcome child = RunChild([](int) {
+    const rlimit none{0, 0};
+    // Root is not held to the limit: the child gives up root first.
+    if (setrlimit(RLIMIT_NPROC, &none) != 0 || (getuid() == 0 && setuid(65534) != 0)) return 100;
+    return static_cast<int>(platform::RunCommandProcessor("DEL X"));
+  });
+  unsetenv("COMSPEC");
+  EXPECT_EQ(child.ExitCode(), platform::dos::kInsufficientMemory);
 }
 
 // Two starts in a row, each handing its own tail on: padding blanks and a tab arrive intact.

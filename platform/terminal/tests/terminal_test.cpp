@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/console/console.h"
 #include "platform/display/video.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
@@ -133,21 +134,28 @@ TEST(Session, ScreenSurvivesAProgramStart) {
     BiosSetCursorPosition(12, 34);
     BiosSetCursorType(0x2000);
     const Byte mode = BiosVideoMode();
-    for (const std::string& entry : PrepareExec()) {
-      if (entry.rfind(kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
-    }
-    // What the started program's StartProgram finds, in a fresh copy of the layer's state.
-    memory[0] = 0;
-    VideoMemory(kMonoSegment)[3998] = 0;
-    BiosSetCursorPosition(0, 0);
-    char name[] = "started";
-    char* argv[] = {name, nullptr};
-    StartProgram(1, argv);
-    const CursorState cursor = BiosCursor();
-    const bool same = BiosVideoMode() == mode && memory[0] == 'Q' && memory[1] == 0x1F &&
-                      VideoMemory(kMonoSegment)[3998] == 'm' && cursor.row == 12 && cursor.column == 34 &&
-                      cursor.type == 0x2000 && std::getenv(kHandOverVariable) == nullptr;
-    _exit(same ? 0 : 1);
+    // The start runs once the console has handed its screen over: in its place, what the started
+    // program's StartProgram finds, in a fresh copy of the layer's state.
+    console::Current().Replace({"", {}, [&](const std::vector<std::string>& environment, int, bool) {
+                                  for (const std::string& entry : environment) {
+                                    if (entry.rfind(kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
+                                  }
+                                  memory[0] = 0;
+                                  VideoMemory(kMonoSegment)[3998] = 0;
+                                  BiosSetCursorPosition(0, 0);
+                                  char name[] = "started";
+                                  char* argv[] = {name, nullptr};
+                                  StartProgram(1, argv);
+                                  const CursorState cursor = BiosCursor();
+                                  const bool same =
+                                      BiosVideoMode() == mode && memory[0] == 'Q' && memory[1] == 0x1F &&
+                                      VideoMemory(kMonoSegment)[3998] == 'm' && cursor.row == 12 &&
+                                      cursor.column == 34 && cursor.type == 0x2000 &&
+                                      std::getenv(kHandOverVariable) == nullptr;
+                                  _exit(same ? 0 : 1);
+                                  return 0;
+                                }});
+    _exit(2);
   });
   EXPECT_EQ(ExitCode(status), 0);
 }

@@ -132,11 +132,12 @@ stop_sftp_server() {
 # changes at once.
 sftp_options=(-o cache=no -o dir_cache=no -o attr_timeout=0 -o entry_timeout=0 -o negative_timeout=0)
 
-# mount_sftp <name>: a workstation's own mount of the exported folder; its path goes to $share.
+# mount_sftp <name> [option...]: a workstation's own mount of the exported folder, with further sshfs
+# options if given; its path goes to $share.
 mount_sftp() {
   share="$work/ws/$1"
   mkdir -p "$share"
-  sshfs "root@127.0.0.1:$exported" "$share" -o port=$sftp_port "${sftp_options[@]}" \
+  sshfs "root@127.0.0.1:$exported" "$share" -o port=$sftp_port "${sftp_options[@]}" "${@:2}" \
     -o ssh_command="ssh -F /dev/null -i $work/sftp/client_key -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR" \
     || fail "sshfs could not mount $1"
   mounts+=("$share")

@@ -195,8 +195,13 @@ TEST_F(Headless, RunEndsAtExitStartOrWhenKeysRunOut) {
   outcome = headless::Run([] { BiosReadKey(); });
   EXPECT_EQ(outcome.end, Outcome::End::InputExhausted);
 
-  // A start of a program that is there to start.
-  outcome = headless::Run([] { console::Current().Replace("/bin/sh", "TAXORBIT", {"SMITHJ", "*"}); });
+  // A start of a program that is there to start: the headless console takes it and never runs it.
+  outcome = headless::Run([] {
+    console::Current().Replace({"/bin/sh", {"SMITHJ", "*"}, [](const std::vector<std::string>&, int, bool) {
+                                  ADD_FAILURE() << "the start ran";
+                                  return 0;
+                                }});
+  });
   EXPECT_EQ(outcome.end, Outcome::End::Started);
   EXPECT_EQ(outcome.program, "/bin/sh");
   EXPECT_EQ(outcome.arguments, (std::vector<std::string>{"SMITHJ", "*"}));

@@ -1,8 +1,7 @@
-#include "platform/terminal/chain.h"
+#include "platform/process/chain.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,8 +12,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "platform/terminal/signals.h"
-#include "platform/terminal/tty.h"
+#include "platform/console/console.h"
+#include "platform/terminal/terminal.h"
 
 namespace platform::chain {
 
@@ -22,10 +21,8 @@ namespace {
 
 constexpr const char* kVariable = "BLG_CHAIN";
 
-Byte flags = 0;
-int sharedFlags = -1;  // a memory file of one byte, shared with the head and the chain's programs
-pid_t head = -1;       // the chain's head: this process's parent, or this process once it heads one
-pid_t child = -1;      // in the head: the program
+pid_t head = -1;  // the chain's head: this process's parent, or this process once it heads one
+volatile sig_atomic_t child = -1;  // in the head: the program, for the handler that passes signals on
 
 // A signal sent to the head goes on to the program. One the terminal sent went to the whole process
 // group, the program included, and is not sent twice.
@@ -78,7 +75,7 @@ void StopAs(int signal) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) Set(signal, SIG_DFL);
   }
-  for (int signal : signals::EndingSignals()) {
+  for (int signal : terminal::EndingSignals()) {
     struct sigaction current {};
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) Catch(signal, Forward);
   }
@@ -92,10 +89,10 @@ void StopAs(int signal) {
     int status = 0;
     if (waitpid(child, &status, WUNTRACED) < 0) {
       if (errno == EINTR) continue;
-      tty::Restore();
+      console::Current().Restore();
       _exit(1);
     }
-    tty::Restore();
+    console::Current().Restore();
     if (!WIFSTOPPED(status)) EndAs(status);
     StopAs(WSTOPSIG(status));
   }
@@ -116,7 +113,18 @@ void PrepareChild(pid_t parent, const sigset_t& mask) {
   sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
 
-int ReplaceUnderHead(const char* path, char* const argv[], char* const envp[], int handOver) {
+// A start from the copy in memory runs it through its descriptor: the process is then known by the
+// copy's name, where a start through /proc/self/fd/N would be known as "N".
+int Start(int image, const char* path, char* const argv[], char* const envp[]) {
+  if (image >= 0) {
+    fexecve(image, argv, envp);
+  } else {
+    execve(path, argv, envp);
+  }
+  return errno;
+}
+
+int ReplaceUnderHead(int image, const char* path, char* const argv[], char* const envp[], int handOver) {
   sigset_t all, mask;
   sigfillset(&all);
   sigprocmask(SIG_SETMASK, &all, &mask);
@@ -131,8 +139,7 @@ int ReplaceUnderHead(const char* path, char* const argv[], char* const envp[], i
   if (program == 0) {
     close(report[0]);
     PrepareChild(parent, mask);
-    execve(path, argv, envp);
-    const int error = errno;
+    const int error = Start(image, path, argv, envp);
     [[maybe_unused]] const ssize_t ignored = write(report[1], &error, sizeof error);
     _exit(127);
   }
@@ -158,26 +165,13 @@ int ReplaceUnderHead(const char* path, char* const argv[], char* const envp[], i
 
 }  // namespace
 
-Byte TerminalFlags() {
-  if (sharedFlags >= 0) {
-    Byte shared = 0;
-    if (pread(sharedFlags, &shared, 1, 0) == 1) flags = shared;
-  }
-  return flags;
-}
-
-void SetTerminalFlags(Byte newFlags) {
-  flags = newFlags;
-  if (sharedFlags >= 0) [[maybe_unused]] const ssize_t ignored = pwrite(sharedFlags, &flags, 1, 0);
-}
-
-void Join() {
+int Join() {
   const char* value = std::getenv(kVariable);
-  if (value == nullptr) return;
+  if (value == nullptr) return -1;
   const std::string text = value;
   unsetenv(kVariable);
   const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return;
+  if (colon == std::string::npos) return -1;
   pid_t pid = -1;
   int fd = -1;
   const char* end = text.data() + text.size();
@@ -185,36 +179,33 @@ void Join() {
   const auto fdRead = std::from_chars(text.data() + colon + 1, end, fd);
   if (pidRead.ec != std::errc{} || pidRead.ptr != text.data() + colon || fdRead.ec != std::errc{} ||
       fdRead.ptr != end) {
-    return;
+    return -1;
   }
   // Only the head's own child is in its chain; a program started from inside a foreign one is not.
-  if (pid != getppid() || fd <= STDERR_FILENO) return;
+  if (pid != getppid() || fd <= STDERR_FILENO) return -1;
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != 1) return;
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != 1) return -1;
   head = pid;
-  sharedFlags = fd;
-  TerminalFlags();
+  return fd;
 }
 
 std::string Variable(bool onTerminal) {
   if (head < 0) {
-    if (!onTerminal) return "";
-    const int fd = memfd_create("blg-chain", MFD_CLOEXEC);
-    if (fd < 0) return "";
-    sharedFlags = fd;
-    SetTerminalFlags(flags);
+    if (!onTerminal || terminal::ShareChainFlags() < 0) return "";
     head = getpid();
   }
-  return std::string(kVariable) + "=" + std::to_string(head) + ":" + std::to_string(sharedFlags);
+  return std::string(kVariable) + "=" + std::to_string(head) + ":" +
+         std::to_string(terminal::ShareChainFlags());
 }
 
-int Replace(bool onTerminal, const char* path, char* const argv[], char* const envp[], int handOver) {
+int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
+            int handOver) {
   // The flags reach the next program; only the head and its chain hold them otherwise.
-  if (sharedFlags >= 0) fcntl(sharedFlags, F_SETFD, 0);
-  const int error = onTerminal && head == getpid() ? ReplaceUnderHead(path, argv, envp, handOver)
-                                                   : (execve(path, argv, envp), errno);
-  if (sharedFlags >= 0) fcntl(sharedFlags, F_SETFD, FD_CLOEXEC);
+  const int flags = head >= 0 ? terminal::ShareChainFlags() : -1;
+  if (flags >= 0) fcntl(flags, F_SETFD, 0);
+  const int error = onTerminal && head == getpid() ? ReplaceUnderHead(image, path, argv, envp, handOver)
+                                                   : Start(image, path, argv, envp);
+  if (flags >= 0) fcntl(flags, F_SETFD, FD_CLOEXEC);
   return error;
 }
 

@@ -1,4 +1,4 @@
-// Inside the terminal console: the head of the chain. A program that is replaced by another can no
+// Inside the program's life: the head of the chain. A program that is replaced by another can no
 // longer give the shell its terminal back, and the last program of a chain may not be one of ours. So
 // at the first hand-over of a run on a terminal the process stays behind as the chain's head, a small
 // waiting process in which no program code runs: a child of it starts the next program, and every
@@ -9,27 +9,22 @@
 #pragma once
 #include <string>
 
-#include "platform/types.h"
-
 namespace platform::chain {
 
-// What the terminal shows, kept by every program of the chain and read by its head. Signal-safe.
-inline constexpr Byte kScreenTaken = 1;     // the programs' screen and modes are on the terminal
-inline constexpr Byte kCursorShapeSet = 2;  // the cursor has a shape of the programs' choosing
-Byte TerminalFlags();
-void SetTerminalFlags(Byte flags);
-
 // At the program's start: joins the chain its environment names, if the head named is this process's
-// parent. The variable is removed in any case.
-void Join();
+// parent. The variable is removed in any case. Returns the descriptor of what the terminal shows as
+// the chain shares it (for terminal::Start), -1 outside a chain.
+int Join();
 
 // For the next program's environment: the chain's variable, when the programs run on a terminal (a new
-// head then is this process); empty otherwise.
+// head then is this process) or in a chain; empty otherwise.
 std::string Variable(bool onTerminal);
 
-// Replaces the program as execve does: directly inside a chain or off a terminal, otherwise with this
-// process staying behind as the head (the descriptor handOver, which only the new program needs, is
-// closed in it). Returns only when the start fails, with the host's error number.
-int Replace(bool onTerminal, const char* path, char* const argv[], char* const envp[], int handOver);
+// Replaces the program as execve does, with the program file open in `image` (fexecve), or at `path`
+// when `image` is -1: directly inside a chain or off a terminal, otherwise with this process staying
+// behind as the head (the descriptor handOver, which only the new program needs, is closed in it).
+// Returns only when the start fails, with the host's error number.
+int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
+            int handOver);
 
 }  // namespace platform::chain
