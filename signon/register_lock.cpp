@@ -43,6 +43,27 @@ bool Unreachable(Status status) {
          status == dos::kGeneralFailure;
 }
 
+// Why the lock's folder takes no new file, for the message that ends the wait at once: waiting does
+// not change it.
+struct Refusal {
+  Status status;
+  const char* reason;
+};
+constexpr Refusal kRefusals[] = {
+    {dos::kAccessDenied, "no permission to write there."},
+    {dos::kWriteProtected, "it is read-only."},
+    {dos::kPathNotFound, "the folder is missing."},
+    {dos::kDiskFull, "the disk is full."},
+};
+
+void ShowRefusal(Status status) {
+  std::string reason = "DOS error " + std::to_string(status) + ".";
+  for (const Refusal& refusal : kRefusals) {
+    if (refusal.status == status) reason = refusal.reason;
+  }
+  ShowMessage("The user lock file cannot be created in SYS: " + reason);
+}
+
 std::mt19937& Random() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -107,8 +128,8 @@ Status ReadLockText(std::string& text) {
 
 // The holder line written into a new lock file. The create succeeded, so the file is this run's
 // unless a share without exclusive create let another run make it as well: the file read back
-// then holds the other run's text, or none.
-Attempt TryTake(std::string& found) {
+// then holds the other run's text, or none. `refused`: why, when the attempt is Refused.
+Attempt TryTake(std::string& found, Status& refused) {
   const std::string text = HolderText(NewHolder());
   dos::Handle handle = 0;
   const Status status = dos::CreateNew(kRegisterLockPath, 0, handle);
@@ -116,6 +137,7 @@ Attempt TryTake(std::string& found) {
     ReadLockText(found);
     return Attempt::Held;
   }
+  refused = status;
   if (status != 0) return Unreachable(status) ? Attempt::Unreachable : Attempt::Refused;
   std::size_t done = 0;
   const Status written = dos::Write(handle, text.data(), text.size(), done);
@@ -123,7 +145,8 @@ Attempt TryTake(std::string& found) {
   if (written != 0 || closed != 0) {
     // What is in the file cannot be told: it is this run's to take away.
     dos::Delete(kRegisterLockPath);
-    return Unreachable(written != 0 ? written : closed) ? Attempt::Unreachable : Attempt::Refused;
+    refused = written != 0 ? written : closed;
+    return Unreachable(refused) ? Attempt::Unreachable : Attempt::Refused;
   }
   const Status read = ReadLockText(found);
   if (read == 0 && found == text) {
@@ -243,7 +266,8 @@ bool TakeRegisterLock() {
   Attempt outcome = Attempt::Held;
   std::string found;
   for (int attempt = 1;; ++attempt) {
-    outcome = TryTake(found);
+    Status refused = 0;
+    outcome = TryTake(found, refused);
     if (outcome == Attempt::Taken) return true;
     if (outcome == Attempt::Held) {
       const std::optional<LockHolder> holder = ReadHolderText(found);
@@ -251,7 +275,8 @@ bool TakeRegisterLock() {
     } else if (outcome == Attempt::Unreachable) {
       ShowMessage("The product directory cannot be reached: its server or the network is down.");
     } else {
-      ShowMessage("The user lock file USERLOK.LOK cannot be created.");
+      ShowRefusal(refused);
+      return false;
     }
     const Word elapsed = static_cast<Word>(platform::BiosTickCount() - start);
     if (elapsed >= kWaitTicks) break;

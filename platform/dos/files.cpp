@@ -18,6 +18,7 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/inherited_mode.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 #include "platform/dos/unlink.h"
@@ -104,9 +105,11 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
           const int error = errno;
           struct stat now {};
           if (exclusive && error != EEXIST && lstat(entry.path.c_str(), &now) == 0) return kFileExists;
+          if (exclusive && error == EPERM) continue;  // and one gone again by the time it is looked for
           errno = error;
           return LastHostError(true, kPathNotFound);
         }
+        InheritModeOfFile(descriptor, AT_FDCWD, entry.directory.c_str());
         struct stat info {};
         if ((attributes & kReadOnly) != 0 && fstat(descriptor, &info) == 0) {
           fchmod(descriptor, info.st_mode & 07555);  // the new handle stays writable, as in DOS
@@ -307,6 +310,7 @@ Status MakeDirectory(const char* path) {
     if (mkdir(entry.path.c_str(), 0777) != 0) {
       return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
     }
+    InheritModeOfFolder(AT_FDCWD, entry.path.c_str(), entry.directory.c_str());
     NoteMade(entry.directory, entry.name);
     return kOk;
   });

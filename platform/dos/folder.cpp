@@ -19,6 +19,7 @@
 #include "platform/dos/errors.h"
 #include "platform/dos/handles.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/inherited_mode.h"
 #include "platform/dos/names.h"
 #include "platform/dos/resolve.h"
 #include "platform/dos/unlink.h"
@@ -277,6 +278,7 @@ Status Folder::MakeDirectory(std::string_view dosName) {
       }
       return kAccessDenied;
     }
+    InheritModeOfFolder(descriptor_, hostName.c_str(), "");
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kDirectory});
     return kOk;
   });
@@ -298,6 +300,7 @@ Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
     const int descriptor = openat(descriptor_, hostName.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
+    InheritModeOfFile(descriptor, descriptor_, "");
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kFile});
     return RegisterHandle(descriptor, drive_, false, true, handle);
   });
