@@ -126,3 +126,24 @@ users_share_site() {
   ! ls "$disk" | grep -qi '\.int$' || fail "umask $mask: the second import left client files: $(ls "$disk")"
   [[ $(ls "$disk/DATA") == $'GARCIAM.TXP\nSMITHJ.TXP' ]] || fail "umask $mask: DATA holds $(ls "$disk/DATA")"
 }
+
+# sign_on_as <uid> <umask> <folder> <ID> <new|known>: one sign-on by that user in the folder, in the
+# background, answering for a new user or a known one; its pid goes to $user_pids.
+user_pids=()
+sign_on_as() {
+  local input="$work/user_input.${#user_pids[@]}"
+  if [[ $5 == new ]]; then printf '%s\ry\rnew user %s\ry\r' "$4" "${4:3}" > "$input"
+  else printf '%s\r' "$4" > "$input"; fi
+  (cd "$3" && as_user "$1" "$2" env DONTCLRKEYBUF=1 COMSPEC="$BLG_BUILD/tools/command/command.com" \
+    timeout -k 5 60 ./CORVLAN.EXE < "$input" > /dev/null 2> "$input.errors") &
+  user_pids+=($!)
+}
+
+# wait_users: waits for every sign-on started by sign_on_as; a sanitizer's report fails the test.
+wait_users() {
+  local pid
+  for pid in "${user_pids[@]}"; do wait "$pid"; done
+  user_pids=()
+  ! grep -lE 'Sanitizer|runtime error' "$work"/user_input.*.errors 2>/dev/null ||
+    fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work"/user_input.*.errors | head -40)"
+}
