@@ -2,7 +2,7 @@
 # programs run as each of them, and the flow every user of a site goes through. Needs root, to run
 # processes as other users; sourced after tmux.sh or shares.sh ($work, fail).
 [[ $(id -u) == 0 ]] || { echo "skipped: needs root, to run the programs as several users"; exit 77; }
-command -v setpriv >/dev/null || { echo "skipped: setpriv is not installed (scripts/deps installs it)"; exit 77; }
+command -v setpriv >/dev/null || { echo "skipped: setpriv (util-linux) is not installed"; exit 77; }
 
 # The site's group and its users: numbers no account of the machine has, named only where a server
 # needs accounts (add_accounts).
