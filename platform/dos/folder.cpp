@@ -132,6 +132,10 @@ Status Folder::OpenAndList(int at, const std::string& name, const std::string& h
     return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
   }
   hostPath_ = hostPath;
+  // Its bits, which what is made in it takes: asked once, not for each file.
+  struct stat own {};
+  if (fstat(descriptor_, &own) != 0) return LastHostError(false, kPathNotFound);
+  mode_ = own.st_mode;
   std::unique_ptr<DIR, DirCloser> dir(fdopendir(dup(descriptor_)));
   if (!dir) return LastHostError(false, kPathNotFound);
   errno = 0;
@@ -300,7 +304,7 @@ Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
     const int descriptor = openat(descriptor_, hostName.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
-    InheritModeOfFile(descriptor, descriptor_, "");
+    InheritModeOfFile(descriptor, mode_);
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kFile});
     return RegisterHandle(descriptor, drive_, false, true, handle);
   });

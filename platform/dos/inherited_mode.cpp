@@ -18,6 +18,10 @@ void GiveInheritedMode(int made, int at, const char* folderPath, bool directory)
 
 mode_t InheritedMode(mode_t folderMode, bool directory) { return folderMode & (directory ? 07777 : 0666); }
 
+void InheritModeOfFile(int made, mode_t folderMode) {
+  static_cast<void>(fchmod(made, InheritedMode(folderMode, false)));  // refused: as above
+}
+
 void InheritModeOfFile(int made, int at, const char* folderPath) {
   GiveInheritedMode(made, at, folderPath, false);
 }

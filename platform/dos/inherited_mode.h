@@ -10,12 +10,14 @@ namespace platform::dos {
 // included; a file the same without execute and without the set-id and sticky bits.
 mode_t InheritedMode(mode_t folderMode, bool directory);
 
-// Gives the file just made, open as `made`, the bits InheritedMode gives in its folder: `folderPath`
-// relative to `at`, or `at` itself when the path is empty. A create's own mode is cut by the umask, so
-// the bits are set after it. A file system that refuses the change keeps the file as it made it: the
-// create stands.
+// Gives the file just made, open as `made`, the bits InheritedMode gives in a folder of mode
+// `folderMode`. A create's own mode is cut by the umask, so the bits are set after it. A file system
+// that refuses the change keeps the file as it made it: the create stands.
+void InheritModeOfFile(int made, mode_t folderMode);
+// The same, the folder's mode read from `folderPath` relative to `at`.
 void InheritModeOfFile(int made, int at, const char* folderPath);
-// The same for the folder `name` (relative to `at`) just made.
+// The same for the folder `name` (relative to `at`) just made in the folder `folderPath` relative to
+// `at`, or `at` itself when the path is empty.
 void InheritModeOfFolder(int at, const char* name, const char* folderPath);
 
 }  // namespace platform::dos
