@@ -38,6 +38,27 @@ dos::Handle ownHandle = 0;
 
 enum class Attempt { Taken, Held, Unreachable, Refused };
 
+// Why the lock's folder takes no new file, for the message that ends the wait at once: waiting does
+// not change it.
+struct Refusal {
+  Status status;
+  const char* reason;
+};
+constexpr Refusal kRefusals[] = {
+    {dos::kAccessDenied, "no permission to write there."},
+    {dos::kWriteProtected, "it is read-only."},
+    {dos::kPathNotFound, "the folder is missing."},
+    {dos::kDiskFull, "the disk is full."},
+};
+
+void ShowRefusal(Status status) {
+  std::string reason = "DOS error " + std::to_string(status) + ".";
+  for (const Refusal& refusal : kRefusals) {
+    if (refusal.status == status) reason = refusal.reason;
+  }
+  ShowMessage("The user lock file cannot be created in SYS: " + reason);
+}
+
 std::mt19937& Random() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -115,11 +136,13 @@ Status ReadLockText(std::string& text) {
 // run make it as well: the file read back then holds the other run's text, or none. Who holds a lock
 // that is there is not asked here: a waiting run opens another's lock file only when it must, since a
 // file open on a FUSE share when its holder deletes it can be left behind under a hidden name.
-Attempt TryTake() {
+// `refused`: why, when the attempt is Refused.
+Attempt TryTake(Status& refused) {
   const std::string text = HolderText(NewHolder());
   dos::Handle handle = 0;
   const Status status = dos::CreateNew(kRegisterLockPath, 0, handle);
   if (status == dos::kFileExists) return Attempt::Held;
+  refused = status;
   if (status != 0) return Unreachable(status) ? Attempt::Unreachable : Attempt::Refused;
   std::size_t done = 0;
   std::string found;
@@ -135,6 +158,7 @@ Attempt TryTake() {
   if (written != 0) {
     // What is in the file cannot be told: it is this run's to take away.
     dos::Delete(kRegisterLockPath);
+    refused = written;
     return Unreachable(written) ? Attempt::Unreachable : Attempt::Refused;
   }
   return read != 0 && Unreachable(read) ? Attempt::Unreachable : Attempt::Held;
@@ -252,7 +276,8 @@ bool TakeRegisterLock() {
   Attempt outcome = Attempt::Held;
   std::string found;
   for (int attempt = 1;; ++attempt) {
-    outcome = TryTake();
+    Status refused = 0;
+    outcome = TryTake(refused);
     if (outcome == Attempt::Taken) return true;
     if (outcome == Attempt::Held) {
       if (lookAtHolder) {
@@ -264,7 +289,8 @@ bool TakeRegisterLock() {
     } else if (outcome == Attempt::Unreachable) {
       ShowUnreachable();
     } else {
-      ShowMessage("The user lock file USERLOK.LOK cannot be created.");
+      ShowRefusal(refused);
+      return false;
     }
     const Word elapsed = static_cast<Word>(platform::BiosTickCount() - start);
     if (elapsed >= kWaitTicks) break;

@@ -35,7 +35,9 @@ std::optional<LockHolder> ReadHolderText(std::string_view text);
 // short), for about eleven seconds in all. A lock whose holder is a run of this machine that has
 // ended is taken over, by one run only when several find it at once. The reason why the lock cannot
 // be had is shown on row 23: at once when the product directory cannot be reached, after about five
-// seconds when it is held; when the wait gives up, who holds it and which file to delete.
+// seconds when it is held; when the wait gives up, who holds it and which file to delete. A lock that
+// cannot be made for another reason than that it exists (no permission, a read-only share) ends the
+// wait at once with the reason.
 bool TakeRegisterLock();
 // Deletes the lock file if it is still the one this run made; another run's lock stays. True when
 // this run held the lock until now.

@@ -30,8 +30,8 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"one client file", 1, 25},
-      {"ten client files", 10, 116},
+      {"one client file", 1, 30},
+      {"ten client files", 10, 130},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("DATA");

@@ -45,6 +45,7 @@ constexpr HostError kHostErrors[] = {
     {ETIMEDOUT, kNotReady, kNotReady},
     {EHOSTDOWN, kNotReady, kNotReady},
     {ENOTCONN, kNotReady, kNotReady},
+    {ECONNABORTED, kNotReady, kNotReady},  // a FUSE mount whose server has gone
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/dos/handles.h"
 #include "platform/dos/host.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/inherited_mode.h"
 #include "platform/dos/names.h"
 #include "platform/dos/rename.h"
 #include "platform/dos/resolve.h"
@@ -116,13 +117,12 @@ Status OpenByName(const HostLocation& location, int flags, bool writing, int& de
 }
 
 // Makes the new file, read-only where asked (the new handle stays writable, as in DOS).
-Status MakeNew(int folder, const char* name, Word attributes, int& descriptor) {
-  descriptor = host::OpenAt(folder, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+Status MakeNew(const HostFolder& folder, const char* name, Word attributes, int& descriptor) {
+  descriptor = host::OpenAt(folder.descriptor, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (descriptor < 0) return LastHostError(true, kPathNotFound);
-  struct stat info {};
-  if ((attributes & kReadOnly) != 0 && host::LookAtOpened(descriptor, info) == 0) {
-    host::ChangeMode(descriptor, info.st_mode & 07555);
-  }
+  // Its bits from the folder, whatever the umask; read-only too where asked.
+  const mode_t mode = InheritedMode(folder.mode, false);
+  static_cast<void>(host::ChangeMode(descriptor, (attributes & kReadOnly) != 0 ? mode & 07555 : mode));
   return kOk;
 }
 
@@ -141,14 +141,16 @@ Status CreateExclusive(const char* path, Word attributes, int& descriptor, const
     return entry.exists ? kFileExists : kAccessDenied;
   }
   if (const Status status = BeforeMaking(*folder); status != kOk) return status;
-  if (const Status status = MakeNew(folder->descriptor, name.c_str(), attributes, descriptor); status != kOk) {
+  for (int attempt = 1;; ++attempt) {
+    const Status status = MakeNew(*folder, name.c_str(), attributes, descriptor);
+    if (status == kOk) break;
     // SFTP has no "exists" answer: sshfs reports another workstation's file made a moment ago as
-    // "not permitted".
+    // "not permitted", and one gone again by the time it is looked for as that too.
     const int error = errno;
     struct stat now {};
     if (error == EEXIST || host::LookAt(folder->descriptor, name.c_str(), now, AT_SYMLINK_NOFOLLOW) == 0)
       return kFileExists;
-    return status;
+    if (error != EPERM || attempt == 3) return status;
   }
   bool twin = false;
   if (const Status status = MadeBesideTwin(*folder, name, twin); status != kOk || twin) {
@@ -160,30 +162,18 @@ Status CreateExclusive(const char* path, Word attributes, int& descriptor, const
   return kOk;
 }
 
-// A service that did not find its name in a folder kept from before, which another program has
-// removed meanwhile (and perhaps made again), is made once more with the folders looked for afresh.
-template <class Service>
-Status AgainIfFolderGone(Service&& service) {
-  const HostFolder* folder = nullptr;
-  const Status status = service(folder);
-  if ((status != kFileNotFound && status != kPathNotFound) || folder == nullptr || !FolderGone(*folder)) return status;
-  ResetDisk();
-  return service(folder);
-}
-
 Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& handle) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
   const Byte drive = DriveOfPath(path);
   if (exclusive) {
-    return WithCriticalErrors(drive, true, [&]() -> Status {
+    return ByPath(drive, true, [&]() -> Status {
       int descriptor = -1;
-      return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
-        if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
-        return RegisterHandle(descriptor, drive, true, true, handle);
-      });
+      const HostFolder* folder = nullptr;
+      if (const Status status = CreateExclusive(path, attributes, descriptor, folder); status != kOk) return status;
+      return RegisterHandle(descriptor, drive, true, true, handle);
     });
   }
-  return WithCriticalErrors(drive, true, [&]() -> Status {
+  return ByPath(drive, true, [&]() -> Status {
     // A name that appears or goes between the look-up and the create is looked up once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
       HostEntry entry;
@@ -199,7 +189,7 @@ Status CreateFile(const char* path, Word attributes, bool exclusive, Handle& han
           return failed;
         }
       } else {
-        if (const Status status = MakeNew(FolderOf(entry), NameOf(entry), attributes, descriptor); status != kOk) {
+        if (const Status status = MakeNew(*entry.folder, entry.name.c_str(), attributes, descriptor); status != kOk) {
           if (errno == EEXIST) continue;
           return status;
         }
@@ -221,7 +211,7 @@ mode_t WriteBitsAllowed() {
 Status MoveEntry(const char* from, const char* to, bool replace) {
   const Byte drive = DriveOfPath(from);
   if (DriveOfPath(to) != drive) return kNotSameDevice;
-  return WithCriticalErrors(drive, true, [&]() -> Status {
+  return ByPath(drive, true, [&]() -> Status {
     HostEntry source;
     HostEntry target;
     if (const Status status = ResolveEntry(from, source, true); status != kOk) return status;
@@ -269,16 +259,13 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   const bool writing = access != kAccessRead;
   const int flags = access == kAccessRead ? O_RDONLY : access == kAccessWrite ? O_WRONLY : O_RDWR;
   const Byte drive = DriveOfPath(path);
-  return WithCriticalErrors(drive, writing, [&]() -> Status {
-    return AgainIfFolderGone([&](const HostFolder*& folder) -> Status {
-      HostLocation location;
-      if (const Status status = ResolveLocation(path, location); status != kOk) return status;
-      folder = location.folder;
-      if (writing && location.throughLink) return kAccessDenied;
-      int descriptor = -1;
-      if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
-      return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
-    });
+  return ByPath(drive, writing, [&]() -> Status {
+    HostLocation location;
+    if (const Status status = ResolveLocation(path, location); status != kOk) return status;
+    if (writing && location.throughLink) return kAccessDenied;
+    int descriptor = -1;
+    if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
+    return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);
   });
 }
 
@@ -372,7 +359,7 @@ Status Commit(Handle handle) {
 }
 
 Status Delete(const char* path) {
-  return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
+  return ByPath(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
     if (const Status status = ResolveForWriting(path, entry, true); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;
@@ -391,20 +378,21 @@ Status Rename(const char* from, const char* to) { return MoveEntry(from, to, fal
 Status Replace(const char* from, const char* to) { return MoveEntry(from, to, true); }
 
 Status MakeDirectory(const char* path) {
-  return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
+  return ByPath(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
     if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
     if (entry.exists || entry.nullDevice) return kAccessDenied;
     if (host::MakeFolderAt(entry.folder->descriptor, entry.name.c_str(), 0777) != 0) {
       return errno == EEXIST ? Status{kAccessDenied} : LastHostError(true, kPathNotFound);
     }
+    InheritModeOfFolder(entry.folder->descriptor, entry.name.c_str(), entry.folder->mode);
     NoteMade(*entry.folder, entry.name);
     return kOk;
   });
 }
 
 Status GetAttributes(const char* path, Word& attributes) {
-  return WithCriticalErrors(DriveOfPath(path), false, [&]() -> Status {
+  return ByPath(DriveOfPath(path), false, [&]() -> Status {
     HostEntry entry;
     if (const Status status = ResolveEntry(path, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kFileNotFound;
@@ -422,7 +410,7 @@ Status GetAttributes(const char* path, Word& attributes) {
 
 Status SetAttributes(const char* path, Word attributes) {
   if ((attributes & (kVolumeLabel | kDirectory)) != 0) return kAccessDenied;
-  return WithCriticalErrors(DriveOfPath(path), true, [&]() -> Status {
+  return ByPath(DriveOfPath(path), true, [&]() -> Status {
     HostEntry entry;
     if (const Status status = ResolveForWriting(path, entry); status != kOk) return status;
     if (!entry.exists) return kFileNotFound;

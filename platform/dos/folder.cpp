@@ -20,6 +20,7 @@
 #include "platform/dos/handles.h"
 #include "platform/dos/host.h"
 #include "platform/dos/host_path.h"
+#include "platform/dos/inherited_mode.h"
 #include "platform/dos/names.h"
 #include "platform/dos/rename.h"
 #include "platform/dos/resolve.h"
@@ -133,6 +134,7 @@ Status Folder::OpenAndList(int at, const std::string& name, const std::string& h
   struct stat own {};
   if (host::LookAtOpened(descriptor_, own) != 0) return LastHostError(false, kPathNotFound);
   device_ = own.st_dev;
+  mode_ = own.st_mode;  // what is made in it takes its bits: asked once, not for each file
   const int listed = host::List(descriptor_, [&](const char* found, unsigned char type) {
     if (!VisibleHostName(found)) return;
     EntryKind kind = KindOf(type);
@@ -273,6 +275,7 @@ Status Folder::MakeDirectory(std::string_view dosName) {
       }
       return kAccessDenied;
     }
+    InheritModeOfFolder(descriptor_, hostName.c_str(), mode_);
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kDirectory});
     return kOk;
   });
@@ -294,6 +297,7 @@ Status Folder::CreateNew(std::string_view dosName, Handle& handle) {
     const int descriptor = host::OpenAt(descriptor_, hostName.c_str(),
                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor < 0) return errno == EEXIST ? Status{kFileExists} : LastHostError(true, kPathNotFound);
+    InheritModeOfFile(descriptor, mode_);
     entries_.emplace(hostName, Spelling{hostName, EntryKind::kFile});
     return RegisterHandle(descriptor, drive_, false, true, handle);
   });

@@ -112,6 +112,7 @@ class Folder {
   std::uint64_t device_ = 0;
   Byte drive_ = 0;
   bool linked_ = false;  // a link, or reached through one: nothing is written in it
+  std::uint32_t mode_ = 0;  // the folder's own bits (st_mode)
   std::string hostPath_;
   std::string realPath_;          // the folder with every link resolved, once a link inside needs it
   std::optional<bool> syncsAll_;  // one request puts all the file system holds on disk

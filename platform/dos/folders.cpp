@@ -44,8 +44,14 @@ Status OpenFolder(int at, const std::string& name, const std::string& path, bool
     throughLink = true;
   }
   if (descriptor < 0) return errno == ENOTDIR ? Status{kPathNotFound} : LastHostError(false, kPathNotFound);
+  struct stat info {};
+  if (host::LookAtOpened(descriptor, info) != 0) {
+    const Status status = LastHostError(false, kPathNotFound);
+    host::Close(descriptor);
+    return status;
+  }
   Kept& kept = Folders();
-  kept.folders.push_back(HostFolder{descriptor, path, throughLink});
+  kept.folders.push_back(HostFolder{descriptor, path, throughLink, info.st_mode});
   folder = &kept.folders.back();
   kept.byPath.emplace(path, folder);
   return kOk;
@@ -56,8 +62,10 @@ Status OpenFolder(int at, const std::string& name, const std::string& path, bool
 Status RootFolder(const std::string& path, const HostFolder*& folder) {
   if ((folder = Find(path)) != nullptr) return kOk;
   if (path == ".") {
+    struct stat info {};
+    if (host::LookUp(host::kHere, ".", info) != 0) return LastHostError(false, kPathNotFound);
     Kept& kept = Folders();
-    kept.folders.push_back(HostFolder{host::kHere, path, false});
+    kept.folders.push_back(HostFolder{host::kHere, path, false, info.st_mode});
     folder = &kept.folders.back();
     kept.byPath.emplace(path, folder);
     return kOk;

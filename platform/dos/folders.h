@@ -15,6 +15,7 @@ struct HostFolder {
   int descriptor = -1;  // host::kHere for the current directory
   std::string path;     // the host path, as the resolver spells it: ".", "./SYS", "/srv/site"
   bool throughLink = false;  // a link, or reached through one: nothing is written in it
+  mode_t mode = 0;           // its permission bits as found, which what is made in it takes
 };
 
 // The folder a host path names: a drive's root, the current directory ("."), or a folder above it (a

@@ -54,6 +54,9 @@ std::string HostPathOf(const std::string& root, const std::vector<std::string>& 
 
 bool IsDot(std::string_view component) { return component == "." || component == ".."; }
 
+// The folder the last resolution reached or stopped in, for AfreshIfFolderGone.
+const HostFolder* lastReached = nullptr;
+
 ListingCache& Listings() {
   static ListingCache cache;
   return cache;
@@ -115,6 +118,15 @@ void ResetDisk() {
   ForgetFolders();
 }
 
+Status AfreshIfFolderGone(const std::function<Status()>& service) {
+  lastReached = nullptr;
+  const Status status = service();
+  if (status != kFileNotFound && status != kPathNotFound && status != kNoMoreFiles) return status;
+  if (lastReached == nullptr || !FolderGone(*lastReached)) return status;
+  ResetDisk();
+  return service();
+}
+
 Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   DosPath parsed;
   if (const Status status = ParseDosPath(dosPath, parsed); status != kOk) return status;
@@ -134,6 +146,7 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   }
   const HostFolder* folder = nullptr;
   if (const Status status = RootFolder(HostPathOf(root, below), folder); status != kOk) return status;
+  lastReached = folder;
   std::vector<const HostFolder*> walked;  // the folders of `below`, each in the one before
   for (const std::string& component : components) {
     if (component == ".") continue;
@@ -157,6 +170,7 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     if (HasWildcards(component)) return kPathNotFound;
     std::string hostName;
     if (const Status status = SubFolder(*folder, component, folder, hostName); status != kOk) return status;
+    lastReached = folder;
     below.push_back(std::move(hostName));
     walked.push_back(folder);
   }

@@ -10,9 +10,11 @@
 #pragma once
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/dos/critical.h"
 #include "platform/dos/folders.h"
 #include "platform/types.h"
 
@@ -55,6 +57,17 @@ struct HostLocation {
   bool throughLink = false;  // a directory the path names is a symbolic link: nothing is written there
 };
 Status ResolveLocation(std::string_view dosPath, HostLocation& location);
+
+// Runs a service; where it did not find its name and the folder it last looked in is one kept from
+// before that another program has removed meanwhile (and perhaps made again), runs it once more with
+// every folder looked for afresh.
+Status AfreshIfFolderGone(const std::function<Status()>& service);
+// How a service by path runs: with its critical errors handled, and its folders afresh where one it
+// kept has gone.
+template <class F>
+Status ByPath(Byte drive, bool writing, F&& service) {
+  return WithCriticalErrors(drive, writing, [&]() { return AfreshIfFolderGone(service); });
+}
 
 // What a DOS path names on the host.
 struct HostEntry {

@@ -161,7 +161,7 @@ Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word ma
 Status FindFirst(const char* pattern, Word attributes, SearchRecord& record) {
   if (const Search* old = SearchOf(record)) EndSearch(old);
   std::vector<FoundEntry> entries;
-  const Status status = WithCriticalErrors(DriveOfPath(pattern), false, [&]() -> Status {
+  const Status status = ByPath(DriveOfPath(pattern), false, [&]() -> Status {
     HostLocation location;
     if (const Status found = ResolveLocation(pattern, location); found != kOk) return found;
     if (location.last.empty()) {

@@ -51,10 +51,10 @@ TEST_F(HostCalls, OfWholeSignOns) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 72},
+      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 78},
       {"a new user, from the start to the hand-over",
        Keys({"ann", headless::kEnter, "y", headless::kEnter, "ann smith", headless::kEnter, "y", headless::kEnter}),
-       86},
+       92},
   };
   for (const Case& c : cases) {
     platform::dos::ResetDisk();  // each a run of its own
@@ -68,7 +68,7 @@ TEST_F(HostCalls, OfTheHandOverAlone) {
   const std::size_t before = platform::dos::TotalHostCalls();
   const headless::Outcome outcome = headless::Run([] { platform::DosExec("TAXORBIT", {"JOE      *"}); });
   EXPECT_EQ(outcome.end, End::Started);
-  EXPECT_EQ(platform::dos::TotalHostCalls() - before, 4u);
+  EXPECT_EQ(platform::dos::TotalHostCalls() - before, 5u);
 }
 
 }  // namespace

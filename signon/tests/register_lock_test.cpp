@@ -119,6 +119,36 @@ TEST_F(RegisterLock, ALockOfARunOfThisMachineThatStillRunsIsWaitedFor) {
   EXPECT_TRUE(LockPresent());
 }
 
+TEST_F(RegisterLock, AFolderThatTakesNoNewFileEndsTheWaitAtOnceWithTheReason) {
+  struct Case {
+    const char* what;
+    void (*arrange)(const fs::path& sys);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link, never written through",
+       [](const fs::path& sys) {
+         fs::rename(sys, sys.parent_path() / "ELSEWHERE");
+         fs::create_directory_symlink("ELSEWHERE", sys);
+       },
+       "no permission to write there."},
+      {"missing", [](const fs::path& sys) { fs::remove_all(sys); }, "the folder is missing."},
+  };
+  for (const Case& c : cases) {
+    headless::Reset();
+    c.arrange(dir_ / "SYS");
+    bool taken = true;
+    headless::Run([&] { taken = TakeRegisterLock(); });
+    EXPECT_FALSE(taken) << c.what;
+    const std::string message = std::string("The user lock file cannot be created in SYS: ") + c.reason;
+    EXPECT_EQ(headless::RowText(23).substr(2, message.size()), message) << c.what;
+    EXPECT_EQ(platform::BiosTickCount(), 0) << c.what;
+    fs::remove_all(dir_ / "SYS");
+    fs::remove_all(dir_ / "ELSEWHERE");
+    fs::create_directory(dir_ / "SYS");
+  }
+}
+
 TEST_F(RegisterLock, TheHolderLineNamesWhoTookItAndWhen) {
   EXPECT_TRUE(TakeAndRelease());
   const std::optional<LockHolder> holder = ReadHolderText(held_);

@@ -44,8 +44,8 @@ session=launcher
 rm -f "$work/exit"
 tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$share/first" \
   "env TERM=tmux-256color LC_ALL=C.UTF-8 ./TAXORBIT.EXE JOE '*' 2> '$work/err/firstrun'; echo \$? > '$work/exit'; sleep 60"
-wait_for_text "Reading Drive C" 20
-shows "Press: (A)bort or (R)etry" || fail "not the critical-error box"
+# Which step meets the lost share first decides the box's words; the box it is.
+wait_for_text "Press: (A)bort or (R)etry" 20
 [[ ! -e "$exported/first/BLG.EXE" ]] && cmp -s "$exported/first/TAXORBIT.EXE" "$exported/TAXORBIT.EXE" ||
   fail "the box came before the main program was in place: $(ls "$exported/first")"
 keys a

@@ -7,6 +7,7 @@
 
 #include "platform/console/console.h"
 #include "platform/display/adapter.h"
+#include "platform/dos/dos.h"
 #include "platform/keyboard/key_decoder.h"
 #include "platform/process/start_on.h"
 
@@ -75,6 +76,8 @@ const Byte* ShownPage() { return VideoMemory(BiosVideoMode() == 7 ? kMonoSegment
 }  // namespace
 
 void Reset(const Options& options) {
+  // A run of its own: nothing the DOS layer kept of the disk from an earlier one holds.
+  platform::dos::ResetDisk();
   headlessConsole.keys.clear();
   headlessConsole.bells = 0;
   headlessConsole.ticks = 0;

@@ -137,7 +137,7 @@ sftp_options=(-o cache=no -o dir_cache=no -o attr_timeout=0 -o entry_timeout=0 -
 mount_sftp() {
   share="$work/ws/$1"
   mkdir -p "$share"
-  sshfs "root@127.0.0.1:$exported" "$share" -o port=$sftp_port "${sftp_options[@]}" "${@:2}" \
+  sshfs "${sftp_login:-root}@127.0.0.1:$exported" "$share" -o port=$sftp_port "${sftp_options[@]}" "${@:2}" \
     -o ssh_command="ssh -F /dev/null -i $work/sftp/client_key -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR" \
     || fail "sshfs could not mount $1"
   mounts+=("$share")
@@ -274,4 +274,11 @@ wait_peers() {
 check_register() {
   handed=$(ls "$work/tails" | wc -l)
   python3 "$BLG_SOURCE/tests/e2e/lib/check_register.py" "$exported" "$work/tails" "$1" "$2"
+}
+
+# mount_sftp_as <name> <user>: a workstation's mount as mount_sftp makes it, logged in as that user, and
+# open to the workstation's local users (the mount is root's, the programs run as the user).
+mount_sftp_as() {
+  local sftp_login=$2 sftp_options=("${sftp_options[@]}" -o allow_other)
+  mount_sftp "$1"
 }
