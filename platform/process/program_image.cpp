@@ -14,15 +14,20 @@
 namespace platform::program_image {
 namespace {
 
-// The whole file into the copy; false when the file changed length on the way (another workstation
-// replaced it: the copy is made again from the file as it is then).
-bool Copy(int from, int to, std::vector<char>& block) {
-  if (ftruncate(to, 0) != 0 || lseek(to, 0, SEEK_SET) != 0 || lseek(from, 0, SEEK_SET) != 0) return false;
+// The whole file into the copy, in large reads; false when the file changed length on the way
+// (another workstation replaced it: the copy is made again from the file as it is then). `script`:
+// the file starts with "#!" (or is too short to be a program), for the host to start by its path.
+bool Copy(int from, int to, std::vector<char>& block, bool& script) {
+  if (ftruncate(to, 0) != 0 || lseek(to, 0, SEEK_SET) != 0) return false;
   off_t copied = 0;
   while (true) {
-    const ssize_t got = read(from, block.data(), block.size());
+    const ssize_t got = pread(from, block.data(), block.size(), copied);
     if (got < 0) return false;
-    if (got == 0) break;
+    if (got == 0 && copied > 0) break;
+    if (copied == 0 && (got < 2 || std::memcmp(block.data(), "#!", 2) == 0)) {
+      script = true;
+      return false;
+    }
     for (ssize_t written = 0; written < got;) {
       const ssize_t put = write(to, block.data() + written, static_cast<std::size_t>(got - written));
       if (put <= 0) return false;
@@ -32,6 +37,15 @@ bool Copy(int from, int to, std::vector<char>& block) {
   }
   struct stat info {};
   return fstat(from, &info) == 0 && info.st_size == copied;
+}
+
+// What the file itself would refuse, the copy must refuse too: no run permission, a file system that
+// runs nothing. Asked of the open file, so that its name is not looked up again on a share.
+bool Runnable(int file, const std::string& path) {
+  if (faccessat(file, "", X_OK, AT_EMPTY_PATH) != 0 && (errno != EINVAL || access(path.c_str(), X_OK) != 0))
+    return false;
+  struct statvfs system {};
+  return fstatvfs(file, &system) == 0 && (system.f_flag & ST_NOEXEC) == 0;
 }
 
 // The copies' place: a file system in memory, as memfd's is, in which a copy can carry its file's own
@@ -75,16 +89,9 @@ int NamedCopy(const std::string& path, int& writer) {
 }  // namespace
 
 int Load(const std::string& path) {
-  // What the file itself would refuse, the copy must refuse too: no run permission, a file system
-  // that runs nothing.
-  struct statvfs system {};
-  if (access(path.c_str(), X_OK) != 0 || statvfs(path.c_str(), &system) != 0 ||
-      (system.f_flag & ST_NOEXEC) != 0)
-    return -1;
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return -1;
-  char start[2] = {};
-  if (read(file, start, sizeof start) != sizeof start || std::memcmp(start, "#!", 2) == 0) {
+  if (!Runnable(file, path)) {
     close(file);
     return -1;
   }
@@ -99,7 +106,8 @@ int Load(const std::string& path) {
   }
   std::vector<char> block(std::size_t{1} << 20);
   bool whole = false;
-  for (int attempt = 0; attempt < 3 && !whole; ++attempt) whole = Copy(file, writer, block);
+  bool script = false;
+  for (int attempt = 0; attempt < 3 && !whole && !script; ++attempt) whole = Copy(file, writer, block, script);
   close(file);
   if (writer != copy) close(writer);
   if (!whole) {
