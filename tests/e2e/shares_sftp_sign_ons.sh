@@ -37,7 +37,12 @@ round() {
   for i in 1 2 3 4; do dos_peer "${folders[$((i - 1))]}"; done
   wait_sign_ons
   wait_peers
-  echo "$1 sign-ons: $(( ($(date +%s%N) - start) / 1000000 )) ms, $failed without a hand-over, $served of 4 DOS workstations had the lock"
+  # A lock file deleted while another workstation still had it open stays behind under a hidden name
+  # on this FUSE library; waiting workstations open it only when they must, so few do.
+  local left
+  left=$(find "$exported/SYS" -name '.fuse_hidden*' | wc -l)
+  echo "$1 sign-ons: $(( ($(date +%s%N) - start) / 1000000 )) ms, $failed without a hand-over, $served of 4 DOS workstations had the lock, $left lock files left hidden"
+  (( left * 16 < $1 )) || fail "$left lock files left hidden by $1 sign-ons"
   check_register "$half" "$half" || fail "the register after $1 sign-ons"
   [[ $handed == "$1" ]] || fail "$handed of $1 sign-ons handed over"
   [[ $served == 4 ]] || fail "$served of 4 DOS workstations had the lock"
