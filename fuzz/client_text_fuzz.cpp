@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       << std::string_view(reinterpret_cast<const char*>(data), size);
 
   std::vector<std::string> expected;
-  import::initialize();
   platform::CStreamPtr stream(platform::FOpen("CLIENT.INT", "r"));
   char is[import::kPieceSize + 1];
   while (platform::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
@@ -59,14 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   stream.reset(platform::FOpen("CLIENT.INT", "r"));
   FgetsPieces streams(stream.get());
-  import::ConvertRecords(streams);
+  import::ConvertRecords(streams, import::kNoZoom);
 
-  import::initialize();
   platform::dos::Handle handle = 0;
   Check(platform::dos::Open("CLIENT.INT", platform::dos::kAccessRead, handle) == platform::dos::kOk);
   import::ClientText text(handle, size);
   StringSink sink;
-  import::Conversion conversion(sink);
+  import::Conversion conversion(sink, import::kNoZoom);
   std::size_t piece = 0;
   bool converting = true;
   std::size_t length = 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "import/conversion.h"
 #include "import/taxfeed.h"
 #include "platform/runtime/cstream.h"
 
@@ -39,12 +40,14 @@ struct PiecesInPlace final : CopiedPieces {
   char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(import::kPieceSize, in, length); }
 };
 
+// The taxpayer file of a client file converted after one that left the zoom code `lastZoom`, which
+// then holds the code the next file follows.
 template <typename Pieces>
-std::string Convert(const char* dosName) {
+std::string Convert(const char* dosName, import::ZoomCode& lastZoom) {
   platform::CStream* in = platform::FOpen(dosName, "r");
   Check(in != nullptr);
   Pieces streams(in);
-  ConvertRecords(streams);
+  lastZoom = ConvertRecords(streams, lastZoom);
   Check(!platform::FError(in));
   platform::FClose(in);
   return streams.out;
@@ -90,18 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("FIRST.INT", std::ios::binary | std::ios::trunc) << first;
   std::ofstream("SECOND.INT", std::ios::binary | std::ios::trunc) << second;
 
-  import::initialize();
-  const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT");
+  import::ZoomCode zoom = import::kNoZoom;
+  const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT", zoom);
   CheckShape(firstTxp);
-  const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT");
+  const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT", zoom);
   CheckShape(secondCarried);
 
-  import::initialize();
-  Check(Convert<CopiedPieces>("FIRST.INT") == firstTxp);
-  import::initialize();
-  Check(Convert<PiecesInPlace>("FIRST.INT") == firstTxp);
-  import::initialize();
-  const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT");
+  zoom = import::kNoZoom;
+  Check(Convert<CopiedPieces>("FIRST.INT", zoom) == firstTxp);
+  zoom = import::kNoZoom;
+  Check(Convert<PiecesInPlace>("FIRST.INT", zoom) == firstTxp);
+  zoom = import::kNoZoom;
+  const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT", zoom);
   CheckShape(secondFresh);
   CheckCarriedZoom(secondFresh, secondCarried);
   return 0;

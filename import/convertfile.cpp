@@ -1,7 +1,6 @@
 // One client data file to one taxpayer file under DATA, without ever losing the client's data: the
 // .TXP is written under a temporary name, and the batch it joins puts it on disk and in place before
 // the source is deleted (import_run.cpp).
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -74,7 +73,9 @@ bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // anything is read.
   if (run.data.CanWrite(ofile) != kOk) return true;
 
-  Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), std::string(LastZoom, 4), {}, {}};
+  // The zoom code as the outputs before this one in the batch leave it.
+  const ZoomCode zoomBefore = run.batch.empty() ? run.lastZoom : run.batch.back().zoomAfter;
+  Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), zoomBefore, zoomBefore, {}};
   platform::dos::Handle in = 0;
   if (const Status opened = run.product.OpenForReading(find, in, pending.stamp); opened != kOk) {
     return opened != platform::dos::kTooManyOpenFiles;
@@ -88,19 +89,17 @@ bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
 
   FileSink sink(out);
   ClientText text(in, pending.stamp.size);
-  Conversion conversion(sink);
+  Conversion conversion(sink, pending.zoomBefore);
   ConvertText(text, conversion);
   sink.Flush();
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     platform::dos::Close(in);
-    // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
-    // is compared with the code of the last one that reached a .TXP.
+    // Thrown away, the output leaves no FIELD= record behind it for the next file to follow.
     if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
-    std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
     return true;
   }
   pending.in = in;
-  pending.zoomAfter.assign(LastZoom, 4);
+  pending.zoomAfter = conversion.lastZoom();
   pending.firstZoom = conversion.firstZoom();
   run.batchBytes += sink.written();
   run.batch.push_back(std::move(pending));

@@ -4,9 +4,11 @@
 // their names, and the names are on disk before any source goes.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "import/conversion.h"
 #include "platform/dos/folder.h"
 
 namespace import {
@@ -20,17 +22,20 @@ struct Pending {
   platform::dos::Handle in = 0;
   std::string temporary;
   std::string taxpayer;  // the .TXP name it is to take
-  // LastZoom when the conversion started and when it ended, and the code of the file's first zoom
-  // group: what its output took from the file before.
-  std::string zoomBefore;
-  std::string zoomAfter;
-  std::string firstZoom;
+  // The zoom code the conversion started from and the one it ended with, and the code of the file's
+  // first zoom group: what its output took from the file before.
+  ZoomCode zoomBefore = kNoZoom;
+  ZoomCode zoomAfter = kNoZoom;
+  std::optional<ZoomCode> firstZoom;
 };
 
 struct ImportRun {
   platform::dos::Folder product;
   platform::dos::Folder data;
   std::vector<Pending> batch;
+  // The code of the last zoom group that got a FIELD= record in an output put in place: the one a
+  // client's first zoom group is compared with when nothing of the batch comes before it.
+  ZoomCode lastZoom = kNoZoom;
   std::uint64_t batchBytes = 0;  // the batch's outputs, all of them still to be put on disk
   // Clients whose conversion took its first FIELD= record from an output that did not reach DATA:
   // converted once more.

@@ -15,10 +15,6 @@ using platform::LoadBlock;
 using platform::Splat;
 using platform::StoreBlock;
 
-char LastZoom[5];
-
-void initialize() { std::memcpy(LastZoom, "    ", sizeof LastZoom); }
-
 namespace {
 
 constexpr std::string_view kHeader("TAXORBIT 94.0\0TAXPAYER=", 23);
@@ -117,7 +113,7 @@ std::size_t TextLength(const char* piece, std::size_t length) {
 
 }  // namespace
 
-Conversion::Conversion(RecordSink& out) : out_(out) {
+Conversion::Conversion(RecordSink& out, ZoomCode lastZoom) : out_(out), lastZoom_(lastZoom) {
   char* at = out_.Room(kHeader.size());
   out_.Advance(static_cast<std::size_t>(Put(at, kHeader) - at));
 }
@@ -137,18 +133,14 @@ bool Conversion::Piece(const char* is, std::size_t length) {
   } else {
     const auto word = static_cast<DWord>(code);
     if (n >= 4 && lno_ > 9 && is[3] >= '0' && is[3] <= '9') {
-      char ts[5];
-      std::memcpy(ts, &word, sizeof word);
-      ts[4] = '\0';
-      if (!zoomed_) {
-        zoomed_ = true;
-        std::memcpy(firstZoom_, ts, sizeof firstZoom_);
-      }
-      // Both hold four characters here, so the word compares as the string would.
-      if (std::memcmp(ts, LastZoom, 4) != 0) {
-        std::memcpy(LastZoom, ts, sizeof ts);
+      ZoomCode ts;
+      std::memcpy(ts.data(), &word, sizeof word);
+      if (!firstZoom_) firstZoom_ = ts;
+      if (ts != lastZoom_) {
+        lastZoom_ = ts;
         at = Put(at, std::string_view("FIELD=", 6));
-        at = Put(at, std::string_view(ts, sizeof ts));  // the code and its zero byte
+        at = Put(at, std::string_view(ts.data(), ts.size()));
+        *at++ = '\0';
       }
       // At the end of the file the zoom line stands in for its value line: its text as the ZOOM=
       // record holds it, the last bytes written until then.
@@ -186,9 +178,9 @@ char* RecordStreams::NextPiece(std::size_t& length) {
   return piece_;
 }
 
-void ConvertRecords(RecordStreams& streams) {
+ZoomCode ConvertRecords(RecordStreams& streams, ZoomCode lastZoom) {
   StreamSink sink(streams);
-  Conversion conversion(sink);
+  Conversion conversion(sink, lastZoom);
   // Each piece copied where blocks may be read past its end.
   char piece[kPieceSize + kBlockSlack] = {};
   std::size_t length = 0;
@@ -199,6 +191,7 @@ void ConvertRecords(RecordStreams& streams) {
   }
   conversion.Finish();
   sink.Flush();
+  return conversion.lastZoom();
 }
 
 }  // namespace import

@@ -20,9 +20,6 @@ inline constexpr short kMaxCodes = 500;
 // The whole run: converts every .INT file and starts the main program. Returns only when that
 // start fails, with -1.
 int taxfeed(const std::vector<std::string>& arguments);
-// The code of the last zoom group that got a FIELD= record; carried from file to file.
-extern char LastZoom[5];
-void initialize();
 void setcursor(Word shape);
 void scrnbox();
 // What did not go as it should, below the box, for a few seconds.
@@ -52,8 +49,5 @@ struct RecordStreams {
  private:
   char piece_[kPieceSize + 1];
 };
-
-// Header, records and end marker of one .TXP file, from the pieces of its .INT file.
-void ConvertRecords(RecordStreams& streams);
 
 }  // namespace import

@@ -64,20 +64,18 @@ std::vector<std::string> InPlacePiecesOf(const char* name, std::uint64_t size) {
 }
 
 std::string ByFgets(const char* name) {
-  initialize();
   platform::CStreamPtr in(platform::FOpen(name, "r"));
   FgetsPieces streams(in.get());
-  ConvertRecords(streams);
+  ConvertRecords(streams, kNoZoom);
   return streams.out;
 }
 
 std::string InPlace(const char* name, std::uint64_t size) {
-  initialize();
   platform::dos::Handle handle = 0;
   EXPECT_EQ(platform::dos::Open(name, platform::dos::kAccessRead, handle), platform::dos::kOk);
   ClientText text(handle, size);
   StringSink sink;
-  Conversion conversion(sink);
+  Conversion conversion(sink, kNoZoom);
   ConvertText(text, conversion);
   sink.Flush();
   platform::dos::Close(handle);

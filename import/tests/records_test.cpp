@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/conversion.h"
 #include "import/taxfeed.h"
 
 namespace import {
@@ -35,9 +36,12 @@ struct TextStreams final : RecordStreams {
   std::string out;
 };
 
-std::string Convert(std::string_view input) {
+// The bytes, and the zoom code the next file follows.
+std::string Convert(std::string_view input, ZoomCode* lastZoom = nullptr) {
   TextStreams streams(input);
-  ConvertRecords(streams);
+  ZoomCode zoom = lastZoom != nullptr ? *lastZoom : kNoZoom;
+  zoom = ConvertRecords(streams, zoom);
+  if (lastZoom != nullptr) *lastZoom = zoom;
   return streams.out;
 }
 
@@ -60,10 +64,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-class RecordsTest : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override { initialize(); }
-};
+class RecordsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RecordsTest, WritesTheExpectedBytes) {
   EXPECT_EQ(Convert(GetParam().input), kHeader + GetParam().expected) << GetParam().what;
@@ -147,12 +148,14 @@ INSTANTIATE_TEST_SUITE_P(
              kTenRecords + Records({"FIELD=W201", "ZOOM=ACME", "tail", "H"})}));
 
 TEST(LastZoom, IsCarriedFromFileToFile) {
-  initialize();
-  EXPECT_EQ(Convert(kTenCodes + "W201 A\n     1\n"), kHeader + kTenRecords + Records({"FIELD=W201", "ZOOM=A", "1"}));
+  ZoomCode zoom = kNoZoom;
+  EXPECT_EQ(Convert(kTenCodes + "W201 A\n     1\n", &zoom),
+            kHeader + kTenRecords + Records({"FIELD=W201", "ZOOM=A", "1"}));
   // The code table starts afresh, the last zoom code does not.
-  EXPECT_EQ(Convert(kTenCodes + "W201 B\n     2\nW305 C\n     3\n"),
+  EXPECT_EQ(Convert(kTenCodes + "W201 B\n     2\nW305 C\n     3\n", &zoom),
             kHeader + kTenRecords + Records({"ZOOM=B", "2", "FIELD=W305", "ZOOM=C", "3"}));
-  initialize();
+  EXPECT_EQ(Convert(kTenCodes + "HHHHh\n", &zoom), kHeader + kTenRecords + Records({"H"}));
+  EXPECT_EQ(zoom, (ZoomCode{'W', '3', '0', '5'}));
   EXPECT_EQ(Convert(kTenCodes + "W305 D\n     4\n"), kHeader + kTenRecords + Records({"FIELD=W305", "ZOOM=D", "4"}));
 }
 
