@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "import/conversion.h"
-#include "import/taxfeed.h"
+#include "import/tests/fgets_conversion.h"
 #include "platform/runtime/cstream.h"
 
 namespace {
@@ -26,31 +26,25 @@ constexpr std::string_view kHeader = "TAXORBIT 94.0\0TAXPAYER="sv;
 constexpr std::string_view kEndMarker = "END OF FILE";
 constexpr char kEndOfFile = 0x1A;
 
-// The pieces copied out by fgets, and where they lie in the stream's buffer.
-struct CopiedPieces : import::RecordStreams {
-  explicit CopiedPieces(platform::CStream* stream) : in(stream) {}
-  bool ReadPiece(char* is) override { return platform::FGets(is, import::kPieceSize, in) != nullptr; }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  platform::CStream* in;
-  std::string out;
-};
-
-struct PiecesInPlace final : CopiedPieces {
-  using CopiedPieces::CopiedPieces;
-  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(import::kPieceSize, in, length); }
-};
+// How the pieces of a text stream are read: copied out by fgets, or where they lie in the stream's
+// buffer.
+enum class Pieces { kCopied, kInPlace };
 
 // The taxpayer file of a client file converted after one that left the zoom code `lastZoom`, which
 // then holds the code the next file follows.
-template <typename Pieces>
-std::string Convert(const char* dosName, import::ZoomCode& lastZoom) {
+std::string Convert(Pieces pieces, const char* dosName, import::ZoomCode& lastZoom) {
   platform::CStream* in = platform::FOpen(dosName, "r");
   Check(in != nullptr);
-  Pieces streams(in);
-  lastZoom = ConvertRecords(streams, lastZoom);
+  const auto inPlace = [in](std::size_t& length) -> const char* {
+    return platform::FGetsInPlace(import::kPieceSize, in, length);
+  };
+  import::Converted converted = pieces == Pieces::kCopied
+                                    ? import::ConvertPieces(import::FgetsPieces(in), lastZoom)
+                                    : import::ConvertPieces(inPlace, lastZoom);
   Check(!platform::FError(in));
   platform::FClose(in);
-  return streams.out;
+  lastZoom = converted.lastZoom;
+  return converted.txp;
 }
 
 void CheckShape(std::string_view txp) {
@@ -94,17 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("SECOND.INT", std::ios::binary | std::ios::trunc) << second;
 
   import::ZoomCode zoom = import::kNoZoom;
-  const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT", zoom);
+  const std::string firstTxp = Convert(Pieces::kInPlace, "FIRST.INT", zoom);
   CheckShape(firstTxp);
-  const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT", zoom);
+  const std::string secondCarried = Convert(Pieces::kInPlace, "SECOND.INT", zoom);
   CheckShape(secondCarried);
 
   zoom = import::kNoZoom;
-  Check(Convert<CopiedPieces>("FIRST.INT", zoom) == firstTxp);
+  Check(Convert(Pieces::kCopied, "FIRST.INT", zoom) == firstTxp);
   zoom = import::kNoZoom;
-  Check(Convert<PiecesInPlace>("FIRST.INT", zoom) == firstTxp);
+  Check(Convert(Pieces::kInPlace, "FIRST.INT", zoom) == firstTxp);
   zoom = import::kNoZoom;
-  const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT", zoom);
+  const std::string secondFresh = Convert(Pieces::kCopied, "SECOND.INT", zoom);
   CheckShape(secondFresh);
   CheckCarriedZoom(secondFresh, secondCarried);
   return 0;

@@ -80,8 +80,4 @@ class Conversion {
   std::optional<ZoomCode> firstZoom_;
 };
 
-// Header, records and end marker of one .TXP file, from the pieces of its .INT file, its zoom groups
-// following the code of the file before; the code the next file follows.
-ZoomCode ConvertRecords(RecordStreams& streams, ZoomCode lastZoom);
-
 }  // namespace import

@@ -35,8 +35,8 @@ Bytes16 MapBlock(Bytes16 b) {
   return b;
 }
 
-// What strtrim leaves of the first n characters: every trailing code that, as a signed byte, is 32
-// or less goes.
+// What the trimming of a line leaves of its first n characters: every trailing code that, as a
+// signed byte, is 32 or less goes.
 bool Trimmed(char c) { return static_cast<signed char>(c) <= 32; }
 
 std::size_t TrimmedLength(const char* s, std::size_t n) {
@@ -44,7 +44,7 @@ std::size_t TrimmedLength(const char* s, std::size_t n) {
   return n;
 }
 
-// The length strtrim leaves of the line once it is upper-cased and its brackets replaced. Most
+// The length the trimming leaves of the line once it is upper-cased and its brackets replaced. Most
 // lines repeat a code and write nothing, so a line is mapped only where its code and its written
 // text come from.
 std::size_t MappedLength(const char* line, std::size_t n) {
@@ -90,25 +90,6 @@ char* PutRecord(char* at, std::string_view prefix, std::string_view text, bool m
   at += text.size();
   *at++ = '\0';
   return at;
-}
-
-// A sink that hands its bytes on to the streams.
-class StreamSink final : public RecordSink {
- public:
-  explicit StreamSink(RecordStreams& streams) : RecordSink(bytes_, kSize), streams_(streams) {}
-
- private:
-  static constexpr std::size_t kSize = 64 * 1024;
-  void Empty() override { streams_.Write(bytes(), filled()); }
-
-  RecordStreams& streams_;
-  char bytes_[kSize + kBlockSlack];
-};
-
-// A piece as the string functions see it: up to its first zero byte.
-std::size_t TextLength(const char* piece, std::size_t length) {
-  const void* zero = std::memchr(piece, '\0', length);
-  return zero == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(zero) - piece);
 }
 
 }  // namespace
@@ -170,28 +151,6 @@ void Conversion::Finish() {
   char* const start = out_.Room(kMostPerPiece);
   out_.Advance(static_cast<std::size_t>(
       PutRecord(start, "", std::string_view(zoom, zoomText_.size()), false) - start));
-}
-
-char* RecordStreams::NextPiece(std::size_t& length) {
-  if (!ReadPiece(piece_)) return nullptr;
-  length = std::strlen(piece_);
-  return piece_;
-}
-
-ZoomCode ConvertRecords(RecordStreams& streams, ZoomCode lastZoom) {
-  StreamSink sink(streams);
-  Conversion conversion(sink, lastZoom);
-  // Each piece copied where blocks may be read past its end.
-  char piece[kPieceSize + kBlockSlack] = {};
-  std::size_t length = 0;
-  while (const char* is = streams.NextPiece(length)) {
-    const std::size_t n = TextLength(is, length);
-    std::memcpy(piece, is, n);
-    if (!conversion.Piece(piece, n)) break;
-  }
-  conversion.Finish();
-  sink.Flush();
-  return conversion.lastZoom();
 }
 
 }  // namespace import

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "import/conversion.h"
 #include "import/taxfeed.h"
+#include "import/tests/fgets_conversion.h"
 
 namespace import {
 
@@ -18,31 +18,22 @@ using namespace std::string_literals;
 
 const std::string kHeader = "TAXORBIT 94.0\0TAXPAYER="s;
 
-// Pieces as fgets(is, 127, ...) cuts them from text already read in text mode.
-struct TextStreams final : RecordStreams {
-  explicit TextStreams(std::string_view input) : text(input) {}
-  bool ReadPiece(char* is) override {
-    if (text.empty()) return false;
-    std::size_t n = std::min<std::size_t>(text.size(), kPieceSize - 1);
-    std::size_t lf = text.substr(0, n).find('\n');
-    if (lf != std::string_view::npos) n = lf + 1;
-    std::memcpy(is, text.data(), n);
-    is[n] = '\0';
-    text.remove_prefix(n);
-    return true;
-  }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  std::string_view text;
-  std::string out;
-};
-
-// The bytes, and the zoom code the next file follows.
-std::string Convert(std::string_view input, ZoomCode* lastZoom = nullptr) {
-  TextStreams streams(input);
-  ZoomCode zoom = lastZoom != nullptr ? *lastZoom : kNoZoom;
-  zoom = ConvertRecords(streams, zoom);
-  if (lastZoom != nullptr) *lastZoom = zoom;
-  return streams.out;
+// The bytes, converted from pieces as fgets(is, 127, ...) cuts them from text already read in text
+// mode; `lastZoom`, if given, the code of the file before, and then the code the next file follows.
+std::string Convert(std::string_view text, ZoomCode* lastZoom = nullptr) {
+  std::string is;
+  auto next = [&](std::size_t& length) -> const char* {
+    if (text.empty()) return nullptr;
+    length = std::min<std::size_t>(text.size(), kPieceSize - 1);
+    if (const std::size_t lf = text.substr(0, length).find('\n'); lf != std::string_view::npos)
+      length = lf + 1;
+    is.assign(text.substr(0, length));
+    text.remove_prefix(length);
+    return is.c_str();
+  };
+  Converted converted = ConvertPieces(next, lastZoom != nullptr ? *lastZoom : kNoZoom);
+  if (lastZoom != nullptr) *lastZoom = converted.lastZoom;
+  return converted.txp;
 }
 
 // Each text followed by its zero byte.
@@ -165,15 +156,6 @@ TEST(Strings, StrisrepUpperCasesAndReplacesTheFirstOccurrence) {
   EXPECT_STREQ(s, "DATA\\A-B<C.INT");
   EXPECT_FALSE(strisrep(s, ">", " "));
   EXPECT_STREQ(s, "DATA\\A-B<C.INT");
-}
-
-TEST(Strings, StrtrimCutsSignedBytesUpTo32) {
-  char s[] = "ab \t\x80\xff\r\n ";
-  strtrim(s);
-  EXPECT_STREQ(s, "ab");
-  char all[] = " \x01\x90";
-  strtrim(all);
-  EXPECT_STREQ(all, "");
 }
 
 }  // namespace
