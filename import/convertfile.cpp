@@ -60,30 +60,30 @@ void ShowClient(const std::string& ifile) {
 
 }  // namespace
 
-bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
+Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // A directory cannot be opened as a file.
-  if (find.kind == platform::dos::EntryKind::kDirectory) return true;
+  if (find.kind == platform::dos::EntryKind::kDirectory) return Converted::kPassedOver;
   const std::string& ifile = find.name;
-  if (ifile.size() < 4) return true;
+  if (ifile.size() < 4) return Converted::kPassedOver;
   // Only the name's own extension is replaced, whatever the name holds before it.
   std::string ofile = ifile;
-  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return true;
+  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return Converted::kPassedOver;
   std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
   // An output that cannot be written (a directory or a read-only file at its name) fails before
   // anything is read.
-  if (run.data.CanWrite(ofile) != kOk) return true;
+  if (run.data.CanWrite(ofile) != kOk) return Converted::kPassedOver;
 
   // The zoom code as the outputs before this one in the batch leave it.
   const ZoomCode zoomBefore = run.batch.empty() ? run.lastZoom : run.batch.back().zoomAfter;
   Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), zoomBefore, zoomBefore, {}};
   platform::dos::Handle in = 0;
   if (const Status opened = run.product.OpenForReading(find, in, pending.stamp); opened != kOk) {
-    return opened != platform::dos::kTooManyOpenFiles;
+    return opened == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
   }
   platform::dos::Handle out = 0;
   if (const Status created = run.data.CreateNew(pending.temporary, out); created != kOk) {
     platform::dos::Close(in);
-    return created != platform::dos::kTooManyOpenFiles;
+    return created == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
   }
   ShowClient(ifile);
 
@@ -96,14 +96,14 @@ bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
     platform::dos::Close(in);
     // Thrown away, the output leaves no FIELD= record behind it for the next file to follow.
     if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
-    return true;
+    return Converted::kPassedOver;
   }
   pending.in = in;
   pending.zoomAfter = conversion.lastZoom();
   pending.firstZoom = conversion.firstZoom();
   run.batchBytes += sink.written();
   run.batch.push_back(std::move(pending));
-  return true;
+  return Converted::kInBatch;
 }
 
 }  // namespace import

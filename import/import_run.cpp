@@ -66,7 +66,7 @@ void ImportClients(ImportRun& run) {
   while (!clients.empty()) {
     // Out of descriptors, the client waits for the batch's sources to be closed; with none held,
     // its open fails like any other and it is passed over.
-    const bool waits = !ConvertFile(clients.front(), run) && !run.batch.empty();
+    const bool waits = ConvertFile(clients.front(), run) == Converted::kNoHandle && !run.batch.empty();
     if (!waits) clients.pop_front();
     if (!waits && run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty())
       continue;

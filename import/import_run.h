@@ -46,10 +46,15 @@ struct ImportRun {
 // Every client data file of the product directory converted, the outputs put in place and the
 // sources deleted a batch at a time; case twins kept, all of them, with a note.
 void ImportClients(ImportRun& run);
-// One client file converted under its temporary name in DATA, added to the batch; nothing changes
-// when it cannot be read or its output cannot be written. False, with nothing done, when no file can
-// be opened until the batch's sources are closed.
-bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
+// What ConvertFile did with a client file.
+enum class Converted {
+  kInBatch,     // converted under its temporary name in DATA and added to the batch
+  kPassedOver,  // nothing changed: no client file, or it cannot be read or its output written
+  kNoHandle,    // nothing done: no file can be opened until the batch's sources are closed
+};
+
+// One client file converted under its temporary name in DATA, added to the batch.
+Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
 // The batch made durable and put in place in that order, then the sources deleted that are still
 // the very files converted.
 void FinishBatch(ImportRun& run);
