@@ -1,6 +1,7 @@
 // One client data file to one taxpayer file under DATA, without ever losing the client's data: the
 // .TXP is written under a temporary name, and the batch it joins puts it on disk and in place before
 // the source is deleted (import_run.cpp).
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,27 @@ class FileSink final : public RecordSink {
   std::uint64_t written_ = 0;
 };
 
+// A client file changed this close before the server's time of the run's first output, or after it,
+// may still be written to: a writer between two parts of the file has not been quiet for long. Two
+// seconds cover the coarsest time stamps a file server keeps (whole seconds over SFTP, two on FAT).
+constexpr std::int64_t kQuietSeconds = 2;
+
+bool ChangedJustNow(const platform::dos::FileStamp& client, const platform::dos::FileStamp& clock) {
+  const std::int64_t since = clock.modifiedSeconds - kQuietSeconds;
+  return client.modifiedSeconds > since ||
+         (client.modifiedSeconds == since && client.modifiedNanoseconds >= clock.modifiedNanoseconds);
+}
+
+// A temporary output thrown away: it leaves no FIELD= record behind it for the next file to follow.
+void ThrowAway(ImportRun& run, const std::string& temporary) {
+  if (const auto entry = run.data.Find(temporary)) run.data.Delete(*entry);
+}
+
+Converted KeepForNextRun(const platform::dos::FolderEntry& find, ImportRun& run) {
+  run.notes.push_back(find.hostName + ": still being written by another program, kept for the next run");
+  return Converted::kKept;
+}
+
 void ShowClient(const std::string& ifile) {
   // A longer host name is cut to fit, its last character shown as '~' to say so: the name stays
   // inside the box, where the next box wipes it.
@@ -78,12 +100,22 @@ Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), zoomBefore, zoomBefore, {}};
   platform::dos::Handle in = 0;
   if (const Status opened = run.product.OpenForReading(find, in, pending.stamp); opened != kOk) {
+    if (opened == platform::dos::kSharingViolation) return KeepForNextRun(find, run);
     return opened == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
   }
   platform::dos::Handle out = 0;
   if (const Status created = run.data.CreateNew(pending.temporary, out); created != kOk) {
     platform::dos::Close(in);
     return created == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
+  }
+  if (platform::dos::FileStamp made; !run.serverClock && run.data.StampOf(out, made) == kOk) {
+    run.serverClock = made;
+  }
+  if (run.serverClock && ChangedJustNow(pending.stamp, *run.serverClock)) {
+    platform::dos::Close(in);
+    platform::dos::Close(out);
+    ThrowAway(run, pending.temporary);
+    return KeepForNextRun(find, run);
   }
   ShowClient(ifile);
 
@@ -94,8 +126,7 @@ Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   sink.Flush();
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     platform::dos::Close(in);
-    // Thrown away, the output leaves no FIELD= record behind it for the next file to follow.
-    if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
+    ThrowAway(run, pending.temporary);
     return Converted::kPassedOver;
   }
   pending.in = in;

@@ -37,6 +37,9 @@ struct ImportRun {
   // client's first zoom group is compared with when nothing of the batch comes before it.
   ZoomCode lastZoom = kNoZoom;
   std::uint64_t batchBytes = 0;  // the batch's outputs, all of them still to be put on disk
+  // The run's first output as the file server stamped it when it was made: the server's clock, by
+  // which the client files' times are measured, whatever the workstations' clocks say.
+  std::optional<platform::dos::FileStamp> serverClock;
   // Clients whose conversion took its first FIELD= record from an output that did not reach DATA:
   // converted once more.
   std::vector<platform::dos::FolderEntry> again;
@@ -51,9 +54,12 @@ enum class Converted {
   kInBatch,     // converted under its temporary name in DATA and added to the batch
   kPassedOver,  // nothing changed: no client file, or it cannot be read or its output written
   kNoHandle,    // nothing done: no file can be opened until the batch's sources are closed
+  kKept,        // left for the next run, with a note: another program may still be writing it
 };
 
-// One client file converted under its temporary name in DATA, added to the batch.
+// One client file converted under its temporary name in DATA, added to the batch. A client file that
+// another program of this machine has open for writing, or that was changed in the last moments by
+// the file server's clock, is kept for the next run: a program may be writing it a part at a time.
 Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
 // The batch made durable and put in place in that order, then the sources deleted that are still
 // the very files converted.

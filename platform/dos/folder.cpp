@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -53,6 +54,26 @@ bool Matches(const struct stat& info, const FileStamp& stamp) {
   return info.st_dev == stamp.device && info.st_ino == stamp.inode &&
          static_cast<std::uint64_t>(info.st_size) == stamp.size &&
          info.st_mtim.tv_sec == stamp.modifiedSeconds && info.st_mtim.tv_nsec == stamp.modifiedNanoseconds;
+}
+
+FileStamp StampFrom(const struct stat& info, bool throughLink) {
+  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino),
+                   info.st_mtim.tv_sec,
+                   info.st_mtim.tv_nsec,
+                   throughLink};
+}
+
+// Whether another program of this machine has the file open for writing: a read lease is refused
+// then (EAGAIN). Taken and given back at once, so that no writer waits for it; its break, should a
+// writer come in that moment, is signalled by SIGURG, which nothing here heeds. Where the file system
+// keeps no leases, or the file is another user's, it is not known: false.
+bool OpenForWriting(int descriptor) {
+  if (fcntl(descriptor, F_SETSIG, SIGURG) != 0) return false;
+  if (fcntl(descriptor, F_SETLEASE, F_RDLCK) != 0) return errno == EAGAIN;
+  fcntl(descriptor, F_SETLEASE, F_UNLCK);
+  return false;
 }
 
 // What the entry's name leads to now: kOk while it is the very file of the stamp, else 32.
@@ -209,19 +230,24 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
     if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
     struct stat info {};
     const Status status = fstat(descriptor, &info) != 0 ? LastHostError(false)
-                          : S_ISREG(info.st_mode)       ? Status{kOk}
-                                                        : Status{kAccessDenied};
+                          : !S_ISREG(info.st_mode)      ? Status{kAccessDenied}
+                          : OpenForWriting(descriptor)  ? Status{kSharingViolation}
+                                                        : Status{kOk};
     if (status != kOk) {
       close(descriptor);
       return status;
     }
-    stamp = FileStamp{static_cast<std::uint64_t>(info.st_size),
-                      static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino),
-                      info.st_mtim.tv_sec,
-                      info.st_mtim.tv_nsec,
-                      entry.kind == EntryKind::kLink};
+    stamp = StampFrom(info, entry.kind == EntryKind::kLink);
     return RegisterHandle(descriptor, drive_, true, false, handle);
+  });
+}
+
+Status Folder::StampOf(Handle handle, FileStamp& stamp) const {
+  return WithCriticalErrors(drive_, false, [&]() -> Status {
+    struct stat info {};
+    if (fstat(handle, &info) != 0) return LastHostError(false);
+    stamp = StampFrom(info, false);
+    return kOk;
   });
 }
 

@@ -65,8 +65,14 @@ class Folder {
   std::optional<FolderEntry> Find(std::string_view dosName) const;
 
   // Opens a file of the listing for reading: a regular file, or a link that leads to one inside this
-  // folder; 5 (access denied) for anything else.
+  // folder; 5 (access denied) for anything else. Opened so that it shares only reading, as DOS opens
+  // with "deny write": 32 (sharing violation) while another program of this machine has it open for
+  // writing, where the file system tells (local ones and FUSE mounts) and the file is ours or we may
+  // look (root).
   Status OpenForReading(const FolderEntry& entry, Handle& handle, FileStamp& stamp);
+  // What an open file of the folder is now, as the file system stamps it: for a file just made, the
+  // file server's clock.
+  Status StampOf(Handle handle, FileStamp& stamp) const;
   // kOk while the entry's name leads to the very file of the stamp, else 32 (sharing violation:
   // another program has changed or replaced it).
   Status StillSame(const FolderEntry& entry, const FileStamp& stamp) const;
