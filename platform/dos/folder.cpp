@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
@@ -273,6 +276,49 @@ void Folder::CloseAndDelete(std::vector<OpenedFile>& files) {
       Forget(file.entry.hostName);
       return kOk;
     });
+  }
+  DeleteHiddenCopies(files);
+}
+
+// A FUSE mount's library hides a file that it takes to be open, instead of deleting it, under the
+// name .fuse_hidden<node><count>, and deletes that name when the file is released. A release that
+// comes while the renaming is under way (libfuse before 3.15) leaves the hidden file for ever: a whole
+// copy of what was deleted. The hidden copies of the files deleted here are found by the node number
+// in their name, which is the inode number the mount gave the file, and by the file's size and time;
+// a copy of what another workstation deleted has another node, size or time.
+void Folder::DeleteHiddenCopies(const std::vector<OpenedFile>& files) {
+  std::unordered_map<std::uint32_t, const FileStamp*> deleted;
+  for (const OpenedFile& file : files) {
+    if (file.remove && file.removed == kOk)
+      deleted.emplace(static_cast<std::uint32_t>(file.stamp.inode), &file.stamp);
+  }
+  struct statfs system {};
+  if (deleted.empty() || fstatfs(descriptor_, &system) != 0 || system.f_type != FUSE_SUPER_MAGIC) return;
+  // Opened afresh: the folder's own descriptor was read to its end by the listing.
+  const int listing = openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::unique_ptr<DIR, DirCloser> dir(listing < 0 ? nullptr : fdopendir(listing));
+  if (!dir) {
+    if (listing >= 0) close(listing);
+    return;
+  }
+  constexpr std::string_view kHidden = ".fuse_hidden";
+  while (const dirent* found = readdir(dir.get())) {
+    const std::string_view name = found->d_name;
+    std::uint32_t node = 0;
+    if (name.size() != kHidden.size() + 16 || !name.starts_with(kHidden) ||
+        std::from_chars(name.data() + kHidden.size(), name.data() + kHidden.size() + 8, node, 16).ptr !=
+            name.data() + kHidden.size() + 8) {
+      continue;
+    }
+    const auto file = deleted.find(node);
+    struct stat info {};
+    if (file == deleted.end() || fstatat(descriptor_, found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != file->second->size ||
+        info.st_mtim.tv_sec != file->second->modifiedSeconds ||
+        info.st_mtim.tv_nsec != file->second->modifiedNanoseconds) {
+      continue;
+    }
+    UnlinkOnceClosed(descriptor_, found->d_name);
   }
 }
 

@@ -79,7 +79,7 @@ class Folder {
   // Closes the files together, then deletes each one to be removed while its name still leads to the
   // very file opened. That is looked at while the file is still open, since a file server may number
   // a file anew once no one holds it open; and the file is deleted once closed, since a DOS share
-  // refuses to delete an open file.
+  // refuses to delete an open file. A copy of a deleted file that a FUSE mount kept is deleted too.
   void CloseAndDelete(std::vector<OpenedFile>& files);
   // Deletes a file or a link of the listing (the link itself); 5 for a directory or a read-only file.
   Status Delete(const FolderEntry& entry);
@@ -111,6 +111,7 @@ class Folder {
   };
   Status OpenAndList(int at, const std::string& name, const std::string& hostPath, bool throughLink);
   void Forget(const std::string& hostName);
+  void DeleteHiddenCopies(const std::vector<OpenedFile>& files);
   Status ResolveLink(const std::string& hostName, std::string& target);
   bool SyncsWhole();
 
