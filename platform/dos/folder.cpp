@@ -35,6 +35,13 @@ namespace {
 constexpr std::array<decltype(statfs::f_type), 6> kSyncedWhole = {
     EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, TMPFS_MAGIC, RAMFS_MAGIC};
 
+// File systems whose leases are the kernel's own, refused only while a program of this machine has
+// the file open for writing. The NFS and SMB clients grant one only while the server lets them keep
+// the file: a refusal there says nothing of writers.
+constexpr std::array<decltype(statfs::f_type), 9> kLocalLeases = {
+    EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,  BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, TMPFS_MAGIC,
+    RAMFS_MAGIC,      FUSE_SUPER_MAGIC, MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC};
+
 EntryKind KindOf(unsigned char type) {
   switch (type) {
     case DT_REG: return EntryKind::kFile;
@@ -232,10 +239,10 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
     }
     if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
     struct stat info {};
-    const Status status = fstat(descriptor, &info) != 0 ? LastHostError(false)
-                          : !S_ISREG(info.st_mode)      ? Status{kAccessDenied}
-                          : OpenForWriting(descriptor)  ? Status{kSharingViolation}
-                                                        : Status{kOk};
+    const Status status = fstat(descriptor, &info) != 0                    ? LastHostError(false)
+                          : !S_ISREG(info.st_mode)                         ? Status{kAccessDenied}
+                          : LeasesAreLocal() && OpenForWriting(descriptor) ? Status{kSharingViolation}
+                                                                           : Status{kOk};
     if (status != kOk) {
       close(descriptor);
       return status;
@@ -419,6 +426,15 @@ bool Folder::SyncsWhole() {
                 std::find(kSyncedWhole.begin(), kSyncedWhole.end(), info.f_type) != kSyncedWhole.end();
   }
   return *syncsAll_;
+}
+
+bool Folder::LeasesAreLocal() {
+  if (!localLeases_) {
+    struct statfs info {};
+    localLeases_ = fstatfs(descriptor_, &info) == 0 &&
+                   std::find(kLocalLeases.begin(), kLocalLeases.end(), info.f_type) != kLocalLeases.end();
+  }
+  return *localLeases_;
 }
 
 Status Folder::CloseNew(Handle handle) {

@@ -67,8 +67,8 @@ class Folder {
   // Opens a file of the listing for reading: a regular file, or a link that leads to one inside this
   // folder; 5 (access denied) for anything else. Opened so that it shares only reading, as DOS opens
   // with "deny write": 32 (sharing violation) while another program of this machine has it open for
-  // writing, where the file system tells (local ones and FUSE mounts) and the file is ours or we may
-  // look (root).
+  // writing, where the file system tells (local ones and FUSE mounts, not NFS or SMB) and the file is
+  // ours or we may look (root).
   Status OpenForReading(const FolderEntry& entry, Handle& handle, FileStamp& stamp);
   // What an open file of the folder is now, as the file system stamps it: for a file just made, the
   // file server's clock.
@@ -114,6 +114,7 @@ class Folder {
   void DeleteHiddenCopies(const std::vector<OpenedFile>& files);
   Status ResolveLink(const std::string& hostName, std::string& target);
   bool SyncsWhole();
+  bool LeasesAreLocal();
 
   int descriptor_ = -1;
   Byte drive_ = 0;
@@ -121,6 +122,7 @@ class Folder {
   std::string hostPath_;
   std::string realPath_;          // the folder with every link resolved, once a link inside needs it
   std::optional<bool> syncsAll_;  // one request puts all the file system holds on disk
+  std::optional<bool> localLeases_;  // a lease is refused only for an open for writing here
   std::unordered_multimap<std::string, Spelling> entries_;  // by upper-case name
 };
 
