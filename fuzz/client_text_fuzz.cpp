@@ -14,30 +14,9 @@
 #include "import/client_text.h"
 #include "import/conversion.h"
 #include "import/taxfeed.h"
+#include "import/tests/fgets_conversion.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime/cstream.h"
-
-namespace {
-
-struct FgetsPieces final : import::RecordStreams {
-  explicit FgetsPieces(platform::CStream* stream) : in(stream) {}
-  bool ReadPiece(char* is) override { return platform::FGets(is, import::kPieceSize, in) != nullptr; }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  platform::CStream* in;
-  std::string out;
-};
-
-class StringSink final : public import::RecordSink {
- public:
-  StringSink() : RecordSink(bytes_, sizeof bytes_ - import::kBlockSlack) {}
-  std::string out;
-
- private:
-  void Empty() override { out.append(bytes(), filled()); }
-  char bytes_[4096];
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Check(chdir(ScratchTree().c_str()) == 0);
@@ -49,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       << std::string_view(reinterpret_cast<const char*>(data), size);
 
   std::vector<std::string> expected;
-  import::initialize();
   platform::CStreamPtr stream(platform::FOpen("CLIENT.INT", "r"));
   char is[import::kPieceSize + 1];
   while (platform::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
@@ -57,16 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!piece.empty() && piece.back() == '\n') piece.pop_back();
     expected.push_back(piece);
   }
-  stream.reset(platform::FOpen("CLIENT.INT", "r"));
-  FgetsPieces streams(stream.get());
-  import::ConvertRecords(streams);
+  const std::string byFgets = import::ConvertByFgets("CLIENT.INT").txp;
 
-  import::initialize();
   platform::dos::Handle handle = 0;
   Check(platform::dos::Open("CLIENT.INT", platform::dos::kAccessRead, handle) == platform::dos::kOk);
   import::ClientText text(handle, size);
-  StringSink sink;
-  import::Conversion conversion(sink);
+  import::StringSink sink;
+  import::Conversion conversion(sink, import::kNoZoom);
   std::size_t piece = 0;
   bool converting = true;
   std::size_t length = 0;
@@ -79,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   conversion.Finish();
   sink.Flush();
   platform::dos::Close(handle);
-  Check(sink.out == streams.out);
+  Check(sink.out == byFgets);
   return 0;
 }

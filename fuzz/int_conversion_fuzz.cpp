@@ -14,7 +14,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "import/taxfeed.h"
+#include "import/conversion.h"
+#include "import/tests/fgets_conversion.h"
 #include "platform/runtime/cstream.h"
 
 namespace {
@@ -25,29 +26,25 @@ constexpr std::string_view kHeader = "TAXORBIT 94.0\0TAXPAYER="sv;
 constexpr std::string_view kEndMarker = "END OF FILE";
 constexpr char kEndOfFile = 0x1A;
 
-// The pieces copied out by fgets, and where they lie in the stream's buffer.
-struct CopiedPieces : import::RecordStreams {
-  explicit CopiedPieces(platform::CStream* stream) : in(stream) {}
-  bool ReadPiece(char* is) override { return platform::FGets(is, import::kPieceSize, in) != nullptr; }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  platform::CStream* in;
-  std::string out;
-};
+// How the pieces of a text stream are read: copied out by fgets, or where they lie in the stream's
+// buffer.
+enum class Pieces { kCopied, kInPlace };
 
-struct PiecesInPlace final : CopiedPieces {
-  using CopiedPieces::CopiedPieces;
-  char* NextPiece(std::size_t& length) override { return platform::FGetsInPlace(import::kPieceSize, in, length); }
-};
-
-template <typename Pieces>
-std::string Convert(const char* dosName) {
+// The taxpayer file of a client file converted after one that left the zoom code `lastZoom`, which
+// then holds the code the next file follows.
+std::string Convert(Pieces pieces, const char* dosName, import::ZoomCode& lastZoom) {
   platform::CStream* in = platform::FOpen(dosName, "r");
   Check(in != nullptr);
-  Pieces streams(in);
-  ConvertRecords(streams);
+  const auto inPlace = [in](std::size_t& length) -> const char* {
+    return platform::FGetsInPlace(import::kPieceSize, in, length);
+  };
+  import::Converted converted = pieces == Pieces::kCopied
+                                    ? import::ConvertPieces(import::FgetsPieces(in), lastZoom)
+                                    : import::ConvertPieces(inPlace, lastZoom);
   Check(!platform::FError(in));
   platform::FClose(in);
-  return streams.out;
+  lastZoom = converted.lastZoom;
+  return converted.txp;
 }
 
 void CheckShape(std::string_view txp) {
@@ -90,18 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("FIRST.INT", std::ios::binary | std::ios::trunc) << first;
   std::ofstream("SECOND.INT", std::ios::binary | std::ios::trunc) << second;
 
-  import::initialize();
-  const std::string firstTxp = Convert<PiecesInPlace>("FIRST.INT");
+  import::ZoomCode zoom = import::kNoZoom;
+  const std::string firstTxp = Convert(Pieces::kInPlace, "FIRST.INT", zoom);
   CheckShape(firstTxp);
-  const std::string secondCarried = Convert<PiecesInPlace>("SECOND.INT");
+  const std::string secondCarried = Convert(Pieces::kInPlace, "SECOND.INT", zoom);
   CheckShape(secondCarried);
 
-  import::initialize();
-  Check(Convert<CopiedPieces>("FIRST.INT") == firstTxp);
-  import::initialize();
-  Check(Convert<PiecesInPlace>("FIRST.INT") == firstTxp);
-  import::initialize();
-  const std::string secondFresh = Convert<CopiedPieces>("SECOND.INT");
+  zoom = import::kNoZoom;
+  Check(Convert(Pieces::kCopied, "FIRST.INT", zoom) == firstTxp);
+  zoom = import::kNoZoom;
+  Check(Convert(Pieces::kInPlace, "FIRST.INT", zoom) == firstTxp);
+  zoom = import::kNoZoom;
+  const std::string secondFresh = Convert(Pieces::kCopied, "SECOND.INT", zoom);
   CheckShape(secondFresh);
   CheckCarriedZoom(secondFresh, secondCarried);
   return 0;

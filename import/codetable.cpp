@@ -7,13 +7,10 @@ namespace import {
 
 namespace {
 
-// The field codes of the current file in the order of their first appearance (entries 1..500), each
-// of up to four characters packed into 32 bits, the first in the lowest byte.
-std::array<DWord, kMaxCodes + 1> vary{};
-
-// The table is searched for every ordinary line, so beside it an open-addressing index holds each
-// packed code under the number of the file it was recorded for: a slot of another file is free, so
-// a new file starts without the index being cleared.
+// The field codes of the current file, each of up to four characters packed into 32 bits, the first
+// in the lowest byte. The table is asked for every ordinary line, so it is an open-addressing index
+// that holds each code under the number of the file it was recorded for: a slot of another file is
+// free, so a new file starts without the index being cleared.
 struct Slot {
   DWord key;
   DWord file;
@@ -43,7 +40,6 @@ int isvalid(short* lno, DWord key) {
   }
   ++*lno;
   codeIndex[slot] = {key, currentFile};
-  vary[*lno] = key;
   return 1;
 }
 

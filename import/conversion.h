@@ -1,12 +1,19 @@
 // One client data file's conversion, piece by piece, into the bytes of its taxpayer file, written
 // straight into the buffer they leave from.
 #pragma once
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "import/taxfeed.h"
 
 namespace import {
+
+// A zoom line's field code: its first four characters.
+using ZoomCode = std::array<char, 4>;
+// The code a run starts from, before any zoom group got its FIELD= record.
+inline constexpr ZoomCode kNoZoom = {' ', ' ', ' ', ' '};
 
 // Bytes a block-wise step may read past the text it is given, or write past what it puts out.
 inline constexpr std::size_t kBlockSlack = 16;
@@ -52,22 +59,25 @@ class RecordSink {
 // kBlockSlack bytes after it must be readable.
 class Conversion {
  public:
-  explicit Conversion(RecordSink& out);
+  // `lastZoom`: the code of the last zoom group that got a FIELD= record before this file.
+  Conversion(RecordSink& out, ZoomCode lastZoom);
   // False once the end marker is written: no more pieces are wanted.
   bool Piece(const char* is, std::size_t length);
   // A zoom line that ends the file stands in for its value line.
   void Finish();
-  // The code of the file's first zoom group, the one whose FIELD= record depends on the file before;
-  // empty when the file has none.
-  std::string_view firstZoom() const { return std::string_view(firstZoom_, zoomed_ ? 4 : 0); }
+  // The code of the last zoom group that got a FIELD= record, of this file or the one before: what
+  // the next file starts from.
+  ZoomCode lastZoom() const { return lastZoom_; }
+  // The code of the file's first zoom group, the one whose FIELD= record depends on the file before.
+  const std::optional<ZoomCode>& firstZoom() const { return firstZoom_; }
 
  private:
   RecordSink& out_;
   short lno_ = 0;
   bool awaitingValue_ = false;  // the last piece was a zoom line
   std::string_view zoomText_;  // its text from column 6, mapped, in the ZOOM= record it wrote
-  bool zoomed_ = false;
-  char firstZoom_[4] = {};
+  ZoomCode lastZoom_;
+  std::optional<ZoomCode> firstZoom_;
 };
 
 }  // namespace import

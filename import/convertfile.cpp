@@ -1,7 +1,7 @@
 // One client data file to one taxpayer file under DATA, without ever losing the client's data: the
 // .TXP is written under a temporary name, and the batch it joins puts it on disk and in place before
 // the source is deleted (import_run.cpp).
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -45,6 +45,27 @@ class FileSink final : public RecordSink {
   std::uint64_t written_ = 0;
 };
 
+// A client file changed this close before the server's time of the run's first output, or after it,
+// may still be written to: a writer between two parts of the file has not been quiet for long. Two
+// seconds cover the coarsest time stamps a file server keeps (whole seconds over SFTP, two on FAT).
+constexpr std::int64_t kQuietSeconds = 2;
+
+bool ChangedJustNow(const platform::dos::FileStamp& client, const platform::dos::FileStamp& clock) {
+  const std::int64_t since = clock.modifiedSeconds - kQuietSeconds;
+  return client.modifiedSeconds > since ||
+         (client.modifiedSeconds == since && client.modifiedNanoseconds >= clock.modifiedNanoseconds);
+}
+
+// A temporary output thrown away: it leaves no FIELD= record behind it for the next file to follow.
+void ThrowAway(ImportRun& run, const std::string& temporary) {
+  if (const auto entry = run.data.Find(temporary)) run.data.Delete(*entry);
+}
+
+Converted KeepForNextRun(const platform::dos::FolderEntry& find, ImportRun& run) {
+  run.notes.push_back(find.hostName + ": still being written by another program, kept for the next run");
+  return Converted::kKept;
+}
+
 void ShowClient(const std::string& ifile) {
   // A longer host name is cut to fit, its last character shown as '~' to say so: the name stays
   // inside the box, where the next box wipes it.
@@ -61,50 +82,59 @@ void ShowClient(const std::string& ifile) {
 
 }  // namespace
 
-bool ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
+Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   // A directory cannot be opened as a file.
-  if (find.kind == platform::dos::EntryKind::kDirectory) return true;
+  if (find.kind == platform::dos::EntryKind::kDirectory) return Converted::kPassedOver;
   const std::string& ifile = find.name;
-  if (ifile.size() < 4) return true;
+  if (ifile.size() < 4) return Converted::kPassedOver;
   // Only the name's own extension is replaced, whatever the name holds before it.
   std::string ofile = ifile;
-  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return true;
+  if (!strisrep(&ofile[ofile.size() - 4], ".INT", ".TXP")) return Converted::kPassedOver;
   std::string tfile = ofile.substr(0, ofile.size() - 4) + ".$$$";
   // An output that cannot be written (a directory or a read-only file at its name) fails before
   // anything is read.
-  if (run.data.CanWrite(ofile) != kOk) return true;
+  if (run.data.CanWrite(ofile) != kOk) return Converted::kPassedOver;
 
-  Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), std::string(LastZoom, 4), {}, {}};
+  // The zoom code as the outputs before this one in the batch leave it.
+  const ZoomCode zoomBefore = run.batch.empty() ? run.lastZoom : run.batch.back().zoomAfter;
+  Pending pending{find, {}, 0, std::move(tfile), std::move(ofile), zoomBefore, zoomBefore, {}};
   platform::dos::Handle in = 0;
   if (const Status opened = run.product.OpenForReading(find, in, pending.stamp); opened != kOk) {
-    return opened != platform::dos::kTooManyOpenFiles;
+    if (opened == platform::dos::kSharingViolation) return KeepForNextRun(find, run);
+    return opened == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
   }
   platform::dos::Handle out = 0;
   if (const Status created = run.data.CreateNew(pending.temporary, out); created != kOk) {
     platform::dos::Close(in);
-    return created != platform::dos::kTooManyOpenFiles;
+    return created == platform::dos::kTooManyOpenFiles ? Converted::kNoHandle : Converted::kPassedOver;
+  }
+  if (platform::dos::FileStamp made; !run.serverClock && run.data.StampOf(out, made) == kOk) {
+    run.serverClock = made;
+  }
+  if (run.serverClock && ChangedJustNow(pending.stamp, *run.serverClock)) {
+    platform::dos::Close(in);
+    platform::dos::Close(out);
+    ThrowAway(run, pending.temporary);
+    return KeepForNextRun(find, run);
   }
   ShowClient(ifile);
 
   FileSink sink(out);
   ClientText text(in, pending.stamp.size);
-  Conversion conversion(sink);
+  Conversion conversion(sink, pending.zoomBefore);
   ConvertText(text, conversion);
   sink.Flush();
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     platform::dos::Close(in);
-    // An output thrown away leaves no FIELD= record behind it, so the next file's first zoom group
-    // is compared with the code of the last one that reached a .TXP.
-    if (const auto temporary = run.data.Find(pending.temporary)) run.data.Delete(*temporary);
-    std::memcpy(LastZoom, pending.zoomBefore.c_str(), sizeof LastZoom);
-    return true;
+    ThrowAway(run, pending.temporary);
+    return Converted::kPassedOver;
   }
   pending.in = in;
-  pending.zoomAfter.assign(LastZoom, 4);
+  pending.zoomAfter = conversion.lastZoom();
   pending.firstZoom = conversion.firstZoom();
   run.batchBytes += sink.written();
   run.batch.push_back(std::move(pending));
-  return true;
+  return Converted::kInBatch;
 }
 
 }  // namespace import

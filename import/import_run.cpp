@@ -2,7 +2,6 @@
 #include "import/import_run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 
 #include "import/taxfeed.h"
@@ -67,7 +66,7 @@ void ImportClients(ImportRun& run) {
   while (!clients.empty()) {
     // Out of descriptors, the client waits for the batch's sources to be closed; with none held,
     // its open fails like any other and it is passed over.
-    const bool waits = !ConvertFile(clients.front(), run) && !run.batch.empty();
+    const bool waits = ConvertFile(clients.front(), run) == Converted::kNoHandle && !run.batch.empty();
     if (!waits) clients.pop_front();
     if (!waits && run.batch.size() < kBatchFiles && run.batchBytes < kBatchBytes && !clients.empty())
       continue;
@@ -80,8 +79,6 @@ void ImportClients(ImportRun& run) {
 void FinishBatch(ImportRun& run) {
   const bool onDisk = run.data.CommitNew() == kOk;
 
-  // LastZoom as the outputs that reach DATA leave it.
-  std::string zoom = run.batch.empty() ? std::string(LastZoom, 4) : run.batch.front().zoomBefore;
   std::vector<platform::dos::OpenedFile> sources;
   for (Pending& pending : run.batch) {
     bool keep = onDisk;
@@ -91,17 +88,16 @@ void FinishBatch(ImportRun& run) {
     }
     // Its first zoom group was compared with the code of an output that did not reach DATA, and
     // would have come out otherwise.
-    if (keep && pending.zoomBefore != zoom && !pending.firstZoom.empty() &&
-        (pending.firstZoom == pending.zoomBefore) != (pending.firstZoom == zoom)) {
+    if (keep && pending.firstZoom && pending.zoomBefore != run.lastZoom &&
+        (*pending.firstZoom == pending.zoomBefore) != (*pending.firstZoom == run.lastZoom)) {
       run.again.push_back(pending.source);
       keep = false;
     }
     const bool placed = keep && run.data.Replace(pending.temporary, pending.taxpayer) == kOk;
-    if (placed && !pending.firstZoom.empty()) zoom = pending.zoomAfter;
+    if (placed && pending.firstZoom) run.lastZoom = pending.zoomAfter;
     if (!placed) DeleteTemporary(run, pending);
     sources.push_back({std::move(pending.source), pending.stamp, pending.in, placed});
   }
-  std::memcpy(LastZoom, zoom.c_str(), sizeof LastZoom);
 
   // A source goes only once the name its output took is on disk.
   if (std::ranges::none_of(sources, &platform::dos::OpenedFile::remove) || run.data.Commit() != kOk) {

@@ -15,10 +15,6 @@ using platform::LoadBlock;
 using platform::Splat;
 using platform::StoreBlock;
 
-char LastZoom[5];
-
-void initialize() { std::memcpy(LastZoom, "    ", sizeof LastZoom); }
-
 namespace {
 
 constexpr std::string_view kHeader("TAXORBIT 94.0\0TAXPAYER=", 23);
@@ -39,8 +35,8 @@ Bytes16 MapBlock(Bytes16 b) {
   return b;
 }
 
-// What strtrim leaves of the first n characters: every trailing code that, as a signed byte, is 32
-// or less goes.
+// What the trimming of a line leaves of its first n characters: every trailing code that, as a
+// signed byte, is 32 or less goes.
 bool Trimmed(char c) { return static_cast<signed char>(c) <= 32; }
 
 std::size_t TrimmedLength(const char* s, std::size_t n) {
@@ -48,7 +44,7 @@ std::size_t TrimmedLength(const char* s, std::size_t n) {
   return n;
 }
 
-// The length strtrim leaves of the line once it is upper-cased and its brackets replaced. Most
+// The length the trimming leaves of the line once it is upper-cased and its brackets replaced. Most
 // lines repeat a code and write nothing, so a line is mapped only where its code and its written
 // text come from.
 std::size_t MappedLength(const char* line, std::size_t n) {
@@ -96,28 +92,9 @@ char* PutRecord(char* at, std::string_view prefix, std::string_view text, bool m
   return at;
 }
 
-// A sink that hands its bytes on to the streams.
-class StreamSink final : public RecordSink {
- public:
-  explicit StreamSink(RecordStreams& streams) : RecordSink(bytes_, kSize), streams_(streams) {}
-
- private:
-  static constexpr std::size_t kSize = 64 * 1024;
-  void Empty() override { streams_.Write(bytes(), filled()); }
-
-  RecordStreams& streams_;
-  char bytes_[kSize + kBlockSlack];
-};
-
-// A piece as the string functions see it: up to its first zero byte.
-std::size_t TextLength(const char* piece, std::size_t length) {
-  const void* zero = std::memchr(piece, '\0', length);
-  return zero == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(zero) - piece);
-}
-
 }  // namespace
 
-Conversion::Conversion(RecordSink& out) : out_(out) {
+Conversion::Conversion(RecordSink& out, ZoomCode lastZoom) : out_(out), lastZoom_(lastZoom) {
   char* at = out_.Room(kHeader.size());
   out_.Advance(static_cast<std::size_t>(Put(at, kHeader) - at));
 }
@@ -137,18 +114,14 @@ bool Conversion::Piece(const char* is, std::size_t length) {
   } else {
     const auto word = static_cast<DWord>(code);
     if (n >= 4 && lno_ > 9 && is[3] >= '0' && is[3] <= '9') {
-      char ts[5];
-      std::memcpy(ts, &word, sizeof word);
-      ts[4] = '\0';
-      if (!zoomed_) {
-        zoomed_ = true;
-        std::memcpy(firstZoom_, ts, sizeof firstZoom_);
-      }
-      // Both hold four characters here, so the word compares as the string would.
-      if (std::memcmp(ts, LastZoom, 4) != 0) {
-        std::memcpy(LastZoom, ts, sizeof ts);
+      ZoomCode ts;
+      std::memcpy(ts.data(), &word, sizeof word);
+      if (!firstZoom_) firstZoom_ = ts;
+      if (ts != lastZoom_) {
+        lastZoom_ = ts;
         at = Put(at, std::string_view("FIELD=", 6));
-        at = Put(at, std::string_view(ts, sizeof ts));  // the code and its zero byte
+        at = Put(at, std::string_view(ts.data(), ts.size()));
+        *at++ = '\0';
       }
       // At the end of the file the zoom line stands in for its value line: its text as the ZOOM=
       // record holds it, the last bytes written until then.
@@ -178,27 +151,6 @@ void Conversion::Finish() {
   char* const start = out_.Room(kMostPerPiece);
   out_.Advance(static_cast<std::size_t>(
       PutRecord(start, "", std::string_view(zoom, zoomText_.size()), false) - start));
-}
-
-char* RecordStreams::NextPiece(std::size_t& length) {
-  if (!ReadPiece(piece_)) return nullptr;
-  length = std::strlen(piece_);
-  return piece_;
-}
-
-void ConvertRecords(RecordStreams& streams) {
-  StreamSink sink(streams);
-  Conversion conversion(sink);
-  // Each piece copied where blocks may be read past its end.
-  char piece[kPieceSize + kBlockSlack] = {};
-  std::size_t length = 0;
-  while (const char* is = streams.NextPiece(length)) {
-    const std::size_t n = TextLength(is, length);
-    std::memcpy(piece, is, n);
-    if (!conversion.Piece(piece, n)) break;
-  }
-  conversion.Finish();
-  sink.Flush();
 }
 
 }  // namespace import

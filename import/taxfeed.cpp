@@ -21,7 +21,6 @@ int taxfeed(const std::vector<std::string>& arguments) {
     cmdline += arguments[i];
     if (i + 1 < arguments.size()) cmdline += ' ';
   }
-  initialize();
   setcolours(15, 1);
   clearscreen();
   setcursor(NOCURSOR);

@@ -1,6 +1,5 @@
 // TAXFEED, the client-data import converter: the names its parts share.
 #pragma once
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,15 +13,12 @@ inline constexpr Word NOCURSOR = 0x2000;
 
 // fgets size for the source lines: pieces of at most 126 characters, the line feed included.
 inline constexpr int kPieceSize = 127;
-// Capacity of the code table: entry 0 is never used.
+// Capacity of the code table.
 inline constexpr short kMaxCodes = 500;
 
 // The whole run: converts every .INT file and starts the main program. Returns only when that
 // start fails, with -1.
 int taxfeed(const std::vector<std::string>& arguments);
-// The code of the last zoom group that got a FIELD= record; carried from file to file.
-extern char LastZoom[5];
-void initialize();
 void setcursor(Word shape);
 void scrnbox();
 // What did not go as it should, below the box, for a few seconds.
@@ -33,27 +29,5 @@ void shownotes(const std::vector<std::string>& notes);
 int isvalid(short* lno, DWord key);
 // Upper-cases `s`, then overwrites the first `s1` in it with the characters of `s2` (as long as `s1`).
 bool strisrep(char* s, const char* s1, const char* s2);
-// Cuts every trailing character whose code, as a signed byte, is 32 or less.
-void strtrim(char* s);
-
-// Where the records of one conversion come from and go to.
-struct RecordStreams {
-  // The next piece as fgets(is, kPieceSize, ...) reads it; false at the end of the data.
-  virtual bool ReadPiece(char* is) = 0;
-  // The same piece where it lies, which the caller may change until the next read, and its length
-  // (not terminated); nullptr at the end of the data. Unless a source hands out its pieces in place,
-  // they are read into a buffer of the streams' own.
-  virtual char* NextPiece(std::size_t& length);
-  virtual void Write(const char* bytes, std::size_t count) = 0;
-
- protected:
-  ~RecordStreams() = default;
-
- private:
-  char piece_[kPieceSize + 1];
-};
-
-// Header, records and end marker of one .TXP file, from the pieces of its .INT file.
-void ConvertRecords(RecordStreams& streams);
 
 }  // namespace import

@@ -15,9 +15,10 @@ namespace signon {
 
 using namespace toolbox;
 
-Word PromptRow = 10;
-
 namespace {
+
+// The row of the next line of the dialogue: 10 at the start of a pass, 2 further down after each line.
+Word PromptRow = 10;
 
 constexpr int kPromptColumn = 20;
 constexpr Byte kBell = 7;

@@ -1,11 +1,7 @@
 // The conversation on the title screen that identifies the person at the workstation.
 #pragma once
-#include "platform/types.h"
 
 namespace signon {
-
-// The row of the next line of the dialogue: 10 at the start of a pass, 2 further down after each line.
-extern Word PromptRow;
 
 // One pass: the ID prompt and, for an ID typed, the look-up. Sets SignedOn.
 void SignOnRound();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/runtime/charset.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
@@ -12,27 +13,27 @@ using namespace toolbox;
 
 FieldText FieldBuffer;
 Word LastKey = 0;
-Word FieldPosition = 1;
-bool FieldFull = false;
-CharSet EndKeys;
-CharSet EditKeys;
-CharSet AcceptedKeys;
 
 namespace {
 
 constexpr Byte kRestingEntry = 4;
 constexpr Byte kEditingEntry = 14;
 
-void BuildKeySets(bool idOnly) {
-  EndKeys = CharSet{kEnterKey, kEscKey, kF3Key};
-  EditKeys = CharSet{kBackspaceKey, kCursorLeftKey, kCursorRightKey};
-  AcceptedKeys = CharSet{};
-  AcceptedKeys.AddRange('0', '9').AddRange('A', 'Z').AddRange('a', 'z');
-  if (!idOnly) AcceptedKeys.Add(' ').Add(',').Add('.');
-}
+// The cell the next character goes to, 1..width; the cursor stands on it.
+Word FieldPosition = 1;
+// A character went into the last cell; the cursor stays there.
+bool FieldFull = false;
 
-bool Wanted(KeyCode key) {
-  return EndKeys.Contains(key) || EditKeys.Contains(key) || AcceptedKeys.Contains(key);
+const CharSet kEndKeys{kEnterKey, kEscKey, kF3Key};
+const CharSet kEditKeys{kBackspaceKey, kCursorLeftKey, kCursorRightKey};
+// The characters an ID field takes, and those every other field takes.
+const CharSet kIdKeys = CharSet{}.AddRange('0', '9').AddRange('A', 'Z').AddRange('a', 'z');
+const CharSet kTextKeys = CharSet(kIdKeys).Add(' ').Add(',').Add('.');
+
+const CharSet& AcceptedKeys(bool idOnly) { return idOnly ? kIdKeys : kTextKeys; }
+
+bool Wanted(KeyCode key, bool idOnly) {
+  return kEndKeys.Contains(key) || kEditKeys.Contains(key) || AcceptedKeys(idOnly).Contains(key);
 }
 
 // One cell of the field, in the editing colour.
@@ -41,12 +42,12 @@ void WriteCell(int row, int column, std::size_t position, char character) {
                 kEditingEntry);
 }
 
-KeyCode NextKey(int row, int column) {
+KeyCode NextKey(int row, int column, bool idOnly) {
   KeyCode key;
   do {
     SetCursorPos(row, column + FieldPosition - 1);
     key = ReadKey();
-  } while (!Wanted(key));
+  } while (!Wanted(key, idOnly));
   return key;
 }
 
@@ -65,8 +66,8 @@ void TypeCharacter(int row, int column, int width, KeyCode key) {
     FieldFull = true;
 }
 
-void ApplyKey(int row, int column, int width, KeyCode key) {
-  if (AcceptedKeys.Contains(key)) {
+void ApplyKey(int row, int column, int width, bool idOnly, KeyCode key) {
+  if (AcceptedKeys(idOnly).Contains(key)) {
     TypeCharacter(row, column, width, key);
   } else if (key == kBackspaceKey) {
     if (FieldPosition > 1) {
@@ -106,16 +107,15 @@ void ShowField(int row, int column, int width) {
 }
 
 void EditField(int row, int column, int width, bool idOnly) {
-  BuildKeySets(idOnly);
   LastKey = kEditing;
   FieldPosition = 1;
   FieldFull = false;
   ShowField(row, column, width);
   KeyCode key;
   do {
-    key = NextKey(row, column);
-    ApplyKey(row, column, width, key);
-  } while (!EndKeys.Contains(key));
+    key = NextKey(row, column, idOnly);
+    ApplyKey(row, column, width, idOnly, key);
+  } while (!kEndKeys.Contains(key));
   LastKey = key;
   TidyBuffer(width);
 }

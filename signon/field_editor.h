@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/runtime/charset.h"
 #include "platform/types.h"
 
 namespace signon {
@@ -37,13 +36,6 @@ constexpr Word kEditing = 32;
 extern FieldText FieldBuffer;
 // The key that ended the last edit (13, 27 or 189); 32 while an edit is in progress.
 extern Word LastKey;
-// The cell the next character goes to, 1..width; the cursor stands on it.
-extern Word FieldPosition;
-// A character went into the last cell; the cursor stays there.
-extern bool FieldFull;
-extern CharSet EndKeys;
-extern CharSet EditKeys;
-extern CharSet AcceptedKeys;
 
 // Paints the field: dots unless its first position holds a character; entry 14 during an edit, else 4.
 void ShowField(int row, int column, int width);

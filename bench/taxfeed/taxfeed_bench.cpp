@@ -164,6 +164,10 @@ Contender Taxfeed() {
   return {"taxfeed",
           [](const fs::path& corpus, const fs::path& work) {
             fs::copy(corpus, work);
+            // Written a while ago, as the import takes a client file in: one changed a moment ago
+            // is left for the next run.
+            const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
+            for (const auto& entry : fs::directory_iterator(work)) fs::last_write_time(entry.path(), written);
             fs::create_symlink("/bin/true", work / "TAXORBIT.EXE");
           },
           {TAXFEED_PROGRAM},

@@ -11,6 +11,7 @@
 #include "import/client_text.h"
 #include "import/conversion.h"
 #include "import/taxfeed.h"
+#include "import/tests/fgets_conversion.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime/cstream.h"
 #include "tests/support/temp_dir.h"
@@ -19,24 +20,6 @@ namespace import {
 namespace {
 
 using namespace std::string_literals;
-
-struct FgetsPieces final : RecordStreams {
-  explicit FgetsPieces(platform::CStream* stream) : in(stream) {}
-  bool ReadPiece(char* is) override { return platform::FGets(is, kPieceSize, in) != nullptr; }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  platform::CStream* in;
-  std::string out;
-};
-
-class StringSink final : public RecordSink {
- public:
-  StringSink() : RecordSink(bytes_, sizeof bytes_ - kBlockSlack) {}
-  std::string out;
-
- private:
-  void Empty() override { out.append(bytes(), filled()); }
-  char bytes_[4096];
-};
 
 // What the converter sees of each fgets piece: up to its first zero byte, without its line feed.
 std::vector<std::string> FgetsPiecesOf(const char* name) {
@@ -63,21 +46,12 @@ std::vector<std::string> InPlacePiecesOf(const char* name, std::uint64_t size) {
   return pieces;
 }
 
-std::string ByFgets(const char* name) {
-  initialize();
-  platform::CStreamPtr in(platform::FOpen(name, "r"));
-  FgetsPieces streams(in.get());
-  ConvertRecords(streams);
-  return streams.out;
-}
-
 std::string InPlace(const char* name, std::uint64_t size) {
-  initialize();
   platform::dos::Handle handle = 0;
   EXPECT_EQ(platform::dos::Open(name, platform::dos::kAccessRead, handle), platform::dos::kOk);
   ClientText text(handle, size);
   StringSink sink;
-  Conversion conversion(sink);
+  Conversion conversion(sink, kNoZoom);
   ConvertText(text, conversion);
   sink.Flush();
   platform::dos::Close(handle);
@@ -87,7 +61,7 @@ std::string InPlace(const char* name, std::uint64_t size) {
 void ExpectTheSame(const std::string& what, const std::string& contents) {
   WriteHostFile("CLIENT.INT", contents);
   EXPECT_EQ(InPlacePiecesOf("CLIENT.INT", contents.size()), FgetsPiecesOf("CLIENT.INT")) << what;
-  EXPECT_EQ(InPlace("CLIENT.INT", contents.size()), ByFgets("CLIENT.INT")) << what;
+  EXPECT_EQ(InPlace("CLIENT.INT", contents.size()), ConvertByFgets("CLIENT.INT").txp) << what;
 }
 
 // Lines of distinct codes, so that every piece is written, each `length` characters long.

@@ -3,6 +3,8 @@
 // the table is put right only on purpose.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "import/taxfeed.h"
@@ -30,13 +32,16 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"one client file", 1, 30},
-      {"ten client files", 10, 130},
+      {"one client file", 1, 34},
+      {"ten client files", 10, 152},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("DATA");
     for (int i = 0; i < c.clients; ++i) {
-      WriteHostFile("CLIENT" + std::to_string(i) + ".INT", "NAMEJohn Smith\r\nWAGE58250\r\nEOF\r\n");
+      const std::string name = "CLIENT" + std::to_string(i) + ".INT";
+      WriteHostFile(name, "NAMEJohn Smith\r\nWAGE58250\r\nEOF\r\n");
+      // Written a while ago: a client file changed a moment ago waits for the next run.
+      std::filesystem::last_write_time(name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     platform::dos::ResetDisk();  // each a run of its own
     platform::headless::Reset();

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "import/conversion.h"
 #include "import/taxfeed.h"
+#include "import/tests/fgets_conversion.h"
 
 namespace import {
 
@@ -17,28 +18,22 @@ using namespace std::string_literals;
 
 const std::string kHeader = "TAXORBIT 94.0\0TAXPAYER="s;
 
-// Pieces as fgets(is, 127, ...) cuts them from text already read in text mode.
-struct TextStreams final : RecordStreams {
-  explicit TextStreams(std::string_view input) : text(input) {}
-  bool ReadPiece(char* is) override {
-    if (text.empty()) return false;
-    std::size_t n = std::min<std::size_t>(text.size(), kPieceSize - 1);
-    std::size_t lf = text.substr(0, n).find('\n');
-    if (lf != std::string_view::npos) n = lf + 1;
-    std::memcpy(is, text.data(), n);
-    is[n] = '\0';
-    text.remove_prefix(n);
-    return true;
-  }
-  void Write(const char* bytes, std::size_t count) override { out.append(bytes, count); }
-  std::string_view text;
-  std::string out;
-};
-
-std::string Convert(std::string_view input) {
-  TextStreams streams(input);
-  ConvertRecords(streams);
-  return streams.out;
+// The bytes, converted from pieces as fgets(is, 127, ...) cuts them from text already read in text
+// mode; `lastZoom`, if given, the code of the file before, and then the code the next file follows.
+std::string Convert(std::string_view text, ZoomCode* lastZoom = nullptr) {
+  std::string is;
+  auto next = [&](std::size_t& length) -> const char* {
+    if (text.empty()) return nullptr;
+    length = std::min<std::size_t>(text.size(), kPieceSize - 1);
+    if (const std::size_t lf = text.substr(0, length).find('\n'); lf != std::string_view::npos)
+      length = lf + 1;
+    is.assign(text.substr(0, length));
+    text.remove_prefix(length);
+    return is.c_str();
+  };
+  Converted converted = ConvertPieces(next, lastZoom != nullptr ? *lastZoom : kNoZoom);
+  if (lastZoom != nullptr) *lastZoom = converted.lastZoom;
+  return converted.txp;
 }
 
 // Each text followed by its zero byte.
@@ -60,10 +55,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
-class RecordsTest : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override { initialize(); }
-};
+class RecordsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RecordsTest, WritesTheExpectedBytes) {
   EXPECT_EQ(Convert(GetParam().input), kHeader + GetParam().expected) << GetParam().what;
@@ -147,12 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
              kTenRecords + Records({"FIELD=W201", "ZOOM=ACME", "tail", "H"})}));
 
 TEST(LastZoom, IsCarriedFromFileToFile) {
-  initialize();
-  EXPECT_EQ(Convert(kTenCodes + "W201 A\n     1\n"), kHeader + kTenRecords + Records({"FIELD=W201", "ZOOM=A", "1"}));
+  ZoomCode zoom = kNoZoom;
+  EXPECT_EQ(Convert(kTenCodes + "W201 A\n     1\n", &zoom),
+            kHeader + kTenRecords + Records({"FIELD=W201", "ZOOM=A", "1"}));
   // The code table starts afresh, the last zoom code does not.
-  EXPECT_EQ(Convert(kTenCodes + "W201 B\n     2\nW305 C\n     3\n"),
+  EXPECT_EQ(Convert(kTenCodes + "W201 B\n     2\nW305 C\n     3\n", &zoom),
             kHeader + kTenRecords + Records({"ZOOM=B", "2", "FIELD=W305", "ZOOM=C", "3"}));
-  initialize();
+  EXPECT_EQ(Convert(kTenCodes + "HHHHh\n", &zoom), kHeader + kTenRecords + Records({"H"}));
+  EXPECT_EQ(zoom, (ZoomCode{'W', '3', '0', '5'}));
   EXPECT_EQ(Convert(kTenCodes + "W305 D\n     4\n"), kHeader + kTenRecords + Records({"FIELD=W305", "ZOOM=D", "4"}));
 }
 
@@ -162,15 +156,6 @@ TEST(Strings, StrisrepUpperCasesAndReplacesTheFirstOccurrence) {
   EXPECT_STREQ(s, "DATA\\A-B<C.INT");
   EXPECT_FALSE(strisrep(s, ">", " "));
   EXPECT_STREQ(s, "DATA\\A-B<C.INT");
-}
-
-TEST(Strings, StrtrimCutsSignedBytesUpTo32) {
-  char s[] = "ab \t\x80\xff\r\n ";
-  strtrim(s);
-  EXPECT_STREQ(s, "ab");
-  char all[] = " \x01\x90";
-  strtrim(all);
-  EXPECT_STREQ(all, "");
 }
 
 }  // namespace

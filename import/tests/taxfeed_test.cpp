@@ -1,5 +1,6 @@
 // Whole import runs on the headless console in a scratch product directory: the files written and
 // deleted, the progress box, the hand-over, and what happens when reading or writing fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,6 +61,11 @@ class ImportTest : public InTempDir {
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
   }
+  // A client file as another program left it a while ago: written, closed and not changed since.
+  static void WriteClient(const fs::path& path, const std::string& text) {
+    WriteHostFile(path, text);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  }
   // The main program as a file that can be started.
   static void PlaceMainProgram() {
     WriteHostFile("taxorbit.exe", "#!/bin/sh\n");
@@ -85,8 +93,8 @@ class ImportTest : public InTempDir {
 };
 
 TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
-  WriteHostFile("SMITHJ.INT", kSmith);
-  WriteHostFile("GARCIAM.INT", "NAMEMaria Garcia\r\nSSN 987\r\n");
+  WriteClient("SMITHJ.INT", kSmith);
+  WriteClient("GARCIAM.INT", "NAMEMaria Garcia\r\nSSN 987\r\n");
   PlaceMainProgram();
   Outcome outcome = RunTaxfeed({"a", "b", "c"});
 
@@ -102,8 +110,8 @@ TEST_F(ImportTest, ConvertsEveryClientFileDeletesItAndHandsOverTheArguments) {
 }
 
 TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
-  WriteHostFile("GARCIAM.INT", "NAMEMaria Garcia\r\n");
-  WriteHostFile("SMITHJ.INT", "NAMEJohn Smith\r\n");
+  WriteClient("GARCIAM.INT", "NAMEMaria Garcia\r\n");
+  WriteClient("SMITHJ.INT", "NAMEJohn Smith\r\n");
   PlaceMainProgram();
   RunTaxfeed();
 
@@ -126,14 +134,14 @@ TEST_F(ImportTest, TheBoxShowsTheLastClientInLowerCaseOnBlue) {
 
 TEST_F(ImportTest, ALongNameStaysInsideTheBoxAndTheNextBoxWipesIt) {
   const std::string side = "\xBA" + std::string(46, ' ') + "\xBA";
-  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
+  WriteClient("AQuarterlySummary.int", "NAMEx\r\n");
   RunTaxfeed();
   std::string row = platform::headless::RowText(12);
   EXPECT_EQ(row.substr(51, 10), "aquarte~ \xBA");
   EXPECT_EQ(row.substr(61), std::string(19, ' '));
 
-  WriteHostFile("AQuarterlySummary.int", "NAMEx\r\n");
-  WriteHostFile("B.INT", "NAMEy\r\n");
+  WriteClient("AQuarterlySummary.int", "NAMEx\r\n");
+  WriteClient("B.INT", "NAMEy\r\n");
   RunTaxfeed();
   row = platform::headless::RowText(12);
   EXPECT_EQ(row.substr(51, 10), "b        \xBA");
@@ -165,7 +173,7 @@ TEST_F(ImportTest, HandsOnNoArgumentsAsAnEmptyTailAndALongLineWhole) {
 TEST_F(ImportTest, ADirectoryNamedLikeAClientFileIsPassedOver) {
   fs::create_directory("OLD.INT");
   WriteHostFile("OLD.INT/KEEP", "kept");
-  WriteHostFile("NEW.INT", "NAMEx\r\n");
+  WriteClient("NEW.INT", "NAMEx\r\n");
   RunTaxfeed();
   EXPECT_EQ(ReadHostFile("OLD.INT/KEEP"), "kept");
   EXPECT_FALSE(Exists("DATA\\OLD.TXP"));
@@ -174,7 +182,7 @@ TEST_F(ImportTest, ADirectoryNamedLikeAClientFileIsPassedOver) {
 
 TEST_F(ImportTest, NamesThatACommandProcessorWouldActOnAreConvertedAndDeletedAsFiles) {
   const std::vector<std::string> names = {"A B.INT", "IT'S.INT", "X;Y.INT", "$(>PW).INT", "&ECHO.INT"};
-  for (const std::string& name : names) WriteHostFile(name, "NAMEclient\r\n");
+  for (const std::string& name : names) WriteClient(name, "NAMEclient\r\n");
   RunTaxfeed();
   for (const std::string& name : names) {
     std::string txp = "DATA\\" + name.substr(0, name.size() - 4) + ".TXP";
@@ -185,22 +193,67 @@ TEST_F(ImportTest, NamesThatACommandProcessorWouldActOnAreConvertedAndDeletedAsF
 }
 
 TEST_F(ImportTest, OnlyTheTrailingExtensionOfALongNameIsReplaced) {
-  WriteHostFile("my.intake.int", "NAMEx\r\n");
+  WriteClient("my.intake.int", "NAMEx\r\n");
   RunTaxfeed();
   EXPECT_EQ(ReadHostFile(Host("DATA\\MY.INTAKE.TXP")), kHeader + "NAMEX\0"s);
   EXPECT_FALSE(fs::exists("my.intake.int"));
 }
 
 TEST_F(ImportTest, ClientFilesWhoseNamesDifferOnlyInCaseAreAllKeptAndNamed) {
-  WriteHostFile("smith.int", "NAMEJohn Smith\r\n");
-  WriteHostFile("SMITH.INT", "NAMEJane Smith\r\n");
-  WriteHostFile("JONES.INT", "NAMEJones\r\n");
+  WriteClient("smith.int", "NAMEJohn Smith\r\n");
+  WriteClient("SMITH.INT", "NAMEJane Smith\r\n");
+  WriteClient("JONES.INT", "NAMEJones\r\n");
   RunTaxfeed();
   EXPECT_EQ(ReadHostFile("smith.int"), "NAMEJohn Smith\r\n");
   EXPECT_EQ(ReadHostFile("SMITH.INT"), "NAMEJane Smith\r\n");
   EXPECT_FALSE(Exists("DATA\\SMITH.TXP"));
   EXPECT_EQ(ReadHostFile(Host("DATA\\JONES.TXP")), kHeader + "NAMEJONES\0"s);
   EXPECT_EQ(platform::headless::RowText(16).substr(2, 60), "SMITH.INT, smith.int: one name in 2 spellings, none imported");
+}
+
+// A client file that another program may still be writing, its next part still to come, stays as
+// it is and is named at the end of the run, while the others are imported; once its writer is done
+// and it has been quiet for a while, the next run imports it whole.
+TEST_F(ImportTest, AClientFileThatMayStillBeWrittenIsKeptForTheNextRun) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* what;
+    std::chrono::seconds age;  // of its last change
+    bool open;                 // for writing, by this process
+    bool kept;
+  };
+  const Case cases[] = {
+      {"changed a moment ago", 0s, false, true},
+      {"stamped ahead of the clock", -60s, false, true},
+      {"open for writing, changed a minute ago", 60s, true, true},
+      {"changed three seconds ago and closed", 3s, false, false},
+  };
+  const std::string note = "J.INT: still being written by another program, kept for the next run";
+  for (const Case& c : cases) {
+    fs::remove_all(Host("DATA"));
+    WriteClient("DONE.INT", "NAMEdone\r\n");
+    WriteHostFile("J.INT", "NAMEfirst part\r\n");
+    fs::last_write_time("J.INT", fs::file_time_type::clock::now() - c.age);
+    const int writer = c.open ? open("J.INT", O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+    RunTaxfeed();
+    EXPECT_FALSE(Exists("DONE.INT")) << c.what;
+    EXPECT_TRUE(Exists("DATA\\DONE.TXP")) << c.what;
+    EXPECT_EQ(Exists("J.INT"), c.kept) << c.what;
+    EXPECT_EQ(platform::headless::RowText(16).substr(2, note.size()) == note, c.kept) << c.what;
+    if (!c.kept) continue;
+    EXPECT_FALSE(Exists("DATA\\J.TXP")) << c.what;
+    EXPECT_EQ(Entries(Host("DATA")), std::set<std::string>{"DONE.TXP"}) << c.what;
+    if (writer >= 0) {
+      EXPECT_EQ(write(writer, "SSN 2\r\n", 7), 7);
+      close(writer);
+    } else {
+      std::ofstream("J.INT", std::ios::app | std::ios::binary) << "SSN 2\r\n";
+    }
+    fs::last_write_time("J.INT", fs::file_time_type::clock::now() - 1min);
+    RunTaxfeed();
+    EXPECT_FALSE(Exists("J.INT")) << c.what;
+    EXPECT_EQ(ReadHostFile(Host("DATA\\J.TXP")), kHeader + "NAMEFIRST PART\0SSN 2\0"s) << c.what;
+  }
 }
 
 TEST_F(ImportTest, TemporaryFilesOfAKilledRunGoWhateverClientsComeNext) {
@@ -211,7 +264,7 @@ TEST_F(ImportTest, TemporaryFilesOfAKilledRunGoWhateverClientsComeNext) {
   RunTaxfeed();
   EXPECT_EQ(Entries("DATA"), std::set<std::string>{"A.TXP"});
   WriteHostFile("DATA/C.$$$", "half of C");
-  WriteHostFile("D.INT", "NAMEd\r\n");
+  WriteClient("D.INT", "NAMEd\r\n");
   RunTaxfeed();
   EXPECT_EQ(Entries("DATA"), (std::set<std::string>{"A.TXP", "D.TXP"}));
 }
@@ -220,14 +273,14 @@ TEST_F(ImportTest, TemporaryFilesOfAKilledRunGoWhateverClientsComeNext) {
 // cleared, not written through, and a client file that leads outside is not read.
 TEST_F(ImportTest, NoWriteGoesThroughALinkAndOnlyLinksThatStayInsideAreRead) {
   TempDir outside;
-  WriteHostFile(outside.path() / "secret", "secret\r\n");
+  WriteClient(outside.path() / "secret", "secret\r\n");
   fs::current_path(dir_);
   fs::create_directory("DATA");
   fs::create_symlink(outside.path() / "secret", "DATA/C.$$$");
-  WriteHostFile("C.INT", "NAMEc\r\n");
+  WriteClient("C.INT", "NAMEc\r\n");
   fs::create_symlink(outside.path() / "secret", "OUT.INT");
   fs::create_directory("SUB");
-  WriteHostFile("SUB/in.dat", "NAMEinside\r\n");
+  WriteClient("SUB/in.dat", "NAMEinside\r\n");
   fs::create_symlink("SUB/in.dat", "IN.INT");
   RunTaxfeed();
   EXPECT_EQ(ReadHostFile(outside.path() / "secret"), "secret\r\n");
@@ -266,7 +319,7 @@ TEST_F(FailedImportTest, AnUnreadableSourceKeepsEverything) {
 
 TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
-  WriteHostFile("CLIENT.INT", kSmith);
+  WriteClient("CLIENT.INT", kSmith);
   fs::permissions("CLIENT.INT", fs::perms::none);
   RunTaxfeed();
   fs::permissions("CLIENT.INT", fs::perms::owner_read);
@@ -275,7 +328,7 @@ TEST_F(FailedImportTest, ASourceThatCannotBeOpenedIsLeftAlone) {
 
 TEST_F(FailedImportTest, AFailingWriteKeepsEverything) {
   std::string source = ZoomedClient(2000);
-  WriteHostFile("CLIENT.INT", source);
+  WriteClient("CLIENT.INT", source);
   RunTaxfeedWritingAtMost(8192);
   ExpectNothingLost(source);
 }
@@ -302,8 +355,8 @@ TEST_F(ImportTest, AnOutputThrownAwayLeavesTheLastZoomCodeAsItWas) {
     fs::remove_all("data");
     fs::create_directory("data");
     c.prepare();
-    WriteHostFile("A.INT", ZoomedClient(2000));
-    WriteHostFile("B.INT", ZoomedClient(1));
+    WriteClient("A.INT", ZoomedClient(2000));
+    WriteClient("B.INT", ZoomedClient(1));
     RunTaxfeedWritingAtMost(c.writable);
     EXPECT_TRUE(fs::exists("A.INT")) << c.what;
     EXPECT_NE(ReadHostFile(Host("DATA\\B.TXP")).find("\0FIELD=W2 1\0ZOOM="s), std::string::npos) << c.what;
@@ -323,7 +376,7 @@ TEST_F(FailedImportTest, AFullDiskKeepsEverything) {
       fs::create_directory("data");
       WriteHostFile(Host("DATA") / "CLIENT.TXP", kSmithTxp);
       std::string source = ZoomedClient(1000);
-      WriteHostFile("CLIENT.INT", source);
+      WriteClient("CLIENT.INT", source);
       RunTaxfeed();
       if (ReadHostFile("CLIENT.INT") != source) problem += "the source changed; ";
       if (ReadHostFile(Host("DATA\\CLIENT.TXP")) != kSmithTxp) problem += "the earlier .TXP changed; ";

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/dos/critical.h"
 #include "platform/dos/errors.h"
@@ -33,6 +37,13 @@ namespace {
 // Elsewhere (file servers, FUSE) it may reach only this machine's cache: each file is synced.
 constexpr std::array<decltype(statfs::f_type), 6> kSyncedWhole = {
     EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, TMPFS_MAGIC, RAMFS_MAGIC};
+
+// File systems whose leases are the kernel's own, refused only while a program of this machine has
+// the file open for writing. The NFS and SMB clients grant one only while the server lets them keep
+// the file: a refusal there says nothing of writers.
+constexpr std::array<decltype(statfs::f_type), 9> kLocalLeases = {
+    EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC,  BTRFS_SUPER_MAGIC, F2FS_SUPER_MAGIC, TMPFS_MAGIC,
+    RAMFS_MAGIC,      FUSE_SUPER_MAGIC, MSDOS_SUPER_MAGIC, EXFAT_SUPER_MAGIC};
 
 EntryKind KindOf(unsigned char type) {
   switch (type) {
@@ -56,6 +67,25 @@ bool Matches(const struct stat& info, const FileStamp& stamp) {
   return info.st_dev == stamp.device && info.st_ino == stamp.inode &&
          static_cast<std::uint64_t>(info.st_size) == stamp.size &&
          info.st_mtim.tv_sec == stamp.modifiedSeconds && info.st_mtim.tv_nsec == stamp.modifiedNanoseconds;
+}
+
+FileStamp StampFrom(const struct stat& info, bool throughLink) {
+  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::uint64_t>(info.st_dev),
+                   static_cast<std::uint64_t>(info.st_ino),
+                   info.st_mtim.tv_sec,
+                   info.st_mtim.tv_nsec,
+                   throughLink};
+}
+
+// Whether another program of this machine has the file open for writing: a read lease is refused
+// then (EAGAIN). Taken and given back at once, so that no writer waits for it; its break, should a
+// writer come in that moment, is signalled by SIGURG, which nothing here heeds. Where the file system
+// keeps no leases, or the file is another user's, it is not known: false.
+bool OpenForWriting(int descriptor) {
+  if (host::Lease(descriptor, F_RDLCK, SIGURG) != 0) return errno == EAGAIN;
+  host::Lease(descriptor, F_UNLCK, SIGURG);
+  return false;
 }
 
 // What the entry's name leads to now: kOk while it is the very file of the stamp, else 32.
@@ -206,20 +236,25 @@ Status Folder::OpenForReading(const FolderEntry& entry, Handle& handle, FileStam
     }
     if (descriptor < 0) return errno == ELOOP ? Status{kAccessDenied} : LastHostError(false);
     struct stat info {};
-    const Status status = host::LookAtOpened(descriptor, info) != 0 ? LastHostError(false)
-                          : S_ISREG(info.st_mode)       ? Status{kOk}
-                                                        : Status{kAccessDenied};
+    const Status status = host::LookAtOpened(descriptor, info) != 0              ? LastHostError(false)
+                          : !S_ISREG(info.st_mode)                         ? Status{kAccessDenied}
+                          : LeasesAreLocal() && OpenForWriting(descriptor) ? Status{kSharingViolation}
+                                                                           : Status{kOk};
     if (status != kOk) {
       host::Close(descriptor);
       return status;
     }
-    stamp = FileStamp{static_cast<std::uint64_t>(info.st_size),
-                      static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino),
-                      info.st_mtim.tv_sec,
-                      info.st_mtim.tv_nsec,
-                      entry.kind == EntryKind::kLink};
+    stamp = StampFrom(info, entry.kind == EntryKind::kLink);
     return RegisterHandle(descriptor, drive_, true, false, handle);
+  });
+}
+
+Status Folder::StampOf(Handle handle, FileStamp& stamp) const {
+  return WithCriticalErrors(drive_, false, [&]() -> Status {
+    struct stat info {};
+    if (host::LookAtOpen(handle, info) != 0) return LastHostError(false);
+    stamp = StampFrom(info, false);
+    return kOk;
   });
 }
 
@@ -245,6 +280,44 @@ void Folder::CloseAndDelete(std::vector<OpenedFile>& files) {
       Forget(file.entry.hostName);
       return kOk;
     });
+  }
+  DeleteHiddenCopies(files);
+}
+
+// A FUSE mount's library hides a file that it takes to be open, instead of deleting it, under the
+// name .fuse_hidden<node><count>, and deletes that name when the file is released. A release that
+// comes while the renaming is under way (libfuse before 3.15) leaves the hidden file for ever: a whole
+// copy of what was deleted. The hidden copies of the files deleted here are found by the node number
+// in their name, which is the inode number the mount gave the file, and by the file's size and time;
+// a copy of what another workstation deleted has another node, size or time.
+void Folder::DeleteHiddenCopies(const std::vector<OpenedFile>& files) {
+  std::unordered_map<std::uint32_t, const FileStamp*> deleted;
+  for (const OpenedFile& file : files) {
+    if (file.remove && file.removed == kOk)
+      deleted.emplace(static_cast<std::uint32_t>(file.stamp.inode), &file.stamp);
+  }
+  if (deleted.empty() || FileSystemType() != FUSE_SUPER_MAGIC) return;
+  constexpr std::string_view kHidden = ".fuse_hidden";
+  std::vector<std::string> hidden;
+  host::List(descriptor_, [&](const char* found, unsigned char) {
+    if (std::string_view(found).starts_with(kHidden)) hidden.emplace_back(found);
+  });
+  for (const std::string& name : hidden) {
+    std::uint32_t node = 0;
+    if (name.size() != kHidden.size() + 16 ||
+        std::from_chars(name.data() + kHidden.size(), name.data() + kHidden.size() + 8, node, 16).ptr !=
+            name.data() + kHidden.size() + 8) {
+      continue;
+    }
+    const auto file = deleted.find(node);
+    struct stat info {};
+    if (file == deleted.end() || host::LookAt(descriptor_, name.c_str(), info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != file->second->size ||
+        info.st_mtim.tv_sec != file->second->modifiedSeconds ||
+        info.st_mtim.tv_nsec != file->second->modifiedNanoseconds) {
+      continue;
+    }
+    UnlinkOnceClosed(descriptor_, name.c_str());
   }
 }
 
@@ -337,13 +410,20 @@ Status Folder::Replace(std::string_view from, std::string_view to) {
   });
 }
 
-bool Folder::SyncsWhole() {
-  if (!syncsAll_) {
+long Folder::FileSystemType() {
+  if (!fileSystemType_) {
     long type = 0;
-    syncsAll_ = host::FileSystemType(descriptor_, type) == 0 &&
-                std::find(kSyncedWhole.begin(), kSyncedWhole.end(), type) != kSyncedWhole.end();
+    fileSystemType_ = host::FileSystemType(descriptor_, type) == 0 ? type : 0;
   }
-  return *syncsAll_;
+  return *fileSystemType_;
+}
+
+bool Folder::SyncsWhole() {
+  return std::find(kSyncedWhole.begin(), kSyncedWhole.end(), FileSystemType()) != kSyncedWhole.end();
+}
+
+bool Folder::LeasesAreLocal() {
+  return std::find(kLocalLeases.begin(), kLocalLeases.end(), FileSystemType()) != kLocalLeases.end();
 }
 
 Status Folder::CloseNew(Handle handle) {

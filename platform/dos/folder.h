@@ -65,15 +65,21 @@ class Folder {
   std::optional<FolderEntry> Find(std::string_view dosName) const;
 
   // Opens a file of the listing for reading: a regular file, or a link that leads to one inside this
-  // folder; 5 (access denied) for anything else.
+  // folder; 5 (access denied) for anything else. Opened so that it shares only reading, as DOS opens
+  // with "deny write": 32 (sharing violation) while another program of this machine has it open for
+  // writing, where the file system tells (local ones and FUSE mounts, not NFS or SMB) and the file is
+  // ours or we may look (root).
   Status OpenForReading(const FolderEntry& entry, Handle& handle, FileStamp& stamp);
+  // What an open file of the folder is now, as the file system stamps it: for a file just made, the
+  // file server's clock.
+  Status StampOf(Handle handle, FileStamp& stamp) const;
   // kOk while the entry's name leads to the very file of the stamp, else 32 (sharing violation:
   // another program has changed or replaced it).
   Status StillSame(const FolderEntry& entry, const FileStamp& stamp) const;
   // Closes the files together, then deletes each one to be removed while its name still leads to the
   // very file opened. That is looked at while the file is still open, since a file server may number
   // a file anew once no one holds it open; and the file is deleted once closed, since a DOS share
-  // refuses to delete an open file.
+  // refuses to delete an open file. A copy of a deleted file that a FUSE mount kept is deleted too.
   void CloseAndDelete(std::vector<OpenedFile>& files);
   // Deletes a file or a link of the listing (the link itself); 5 for a directory or a read-only file.
   Status Delete(const FolderEntry& entry);
@@ -105,8 +111,13 @@ class Folder {
   };
   Status OpenAndList(int at, const std::string& name, const std::string& hostPath, bool throughLink);
   void Forget(const std::string& hostName);
+  void DeleteHiddenCopies(const std::vector<OpenedFile>& files);
   Status ResolveLink(const std::string& hostName, std::string& target);
+  long FileSystemType();
+  // One request puts all the file system holds on disk.
   bool SyncsWhole();
+  // A lease is refused only for an open for writing here.
+  bool LeasesAreLocal();
 
   int descriptor_ = -1;
   std::uint64_t device_ = 0;
@@ -115,7 +126,7 @@ class Folder {
   std::uint32_t mode_ = 0;  // the folder's own bits (st_mode)
   std::string hostPath_;
   std::string realPath_;          // the folder with every link resolved, once a link inside needs it
-  std::optional<bool> syncsAll_;  // one request puts all the file system holds on disk
+  std::optional<long> fileSystemType_;  // asked once
   std::unordered_multimap<std::string, Spelling> entries_;  // by upper-case name
 };
 

@@ -94,6 +94,12 @@ int FileSystemType(int descriptor, long& type) {
   return 0;
 }
 
+int Lease(int descriptor, int type, int signal) {
+  Count(HostCall::kLease);
+  if (fcntl(descriptor, F_SETSIG, signal) != 0) return -1;
+  return fcntl(descriptor, F_SETLEASE, type);
+}
+
 int LookAt(int folder, const char* name, struct stat& info, int flags) {
   Count(HostCall::kLookAt);
   return fstatat(folder, name, &info, flags);

@@ -26,6 +26,8 @@ int Truncate(int descriptor, off_t length);
 int Sync(int descriptor);
 int SyncFileSystem(int descriptor);
 int FileSystemType(int descriptor, long& type);
+// A lease of `type` (F_RDLCK, F_UNLCK) on an open file, its break signalled by `signal`.
+int Lease(int descriptor, int type, int signal);
 
 // stat of a name in a folder; `flags` as fstatat's (AT_SYMLINK_NOFOLLOW).
 int LookAt(int folder, const char* name, struct stat& info, int flags = 0);

@@ -21,6 +21,7 @@ enum class HostCall : std::size_t {
   kRename,
   kChangeMode,
   kAttribute,  // an extended attribute asked or set
+  kLease,      // a lease on an open file taken or given back
   kCount
 };
 

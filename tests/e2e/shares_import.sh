@@ -27,6 +27,7 @@ import() {
   shift 2
   rm -rf "${exported:?}"/* "$work/tails"/*
   cp "$clients"/* "$exported/"
+  touch -d '1 minute ago' "$exported"/*
   place_recorder "$folder/TAXORBIT.EXE"
   (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed") ||
     fail "$what: taxfeed ended with $?: $(cat "$work/err/taxfeed")"

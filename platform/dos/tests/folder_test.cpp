@@ -75,6 +75,41 @@ TEST_F(FolderTest, OpensFilesAndLinksThatStayInsideOnly) {
   EXPECT_NE(site_.OpenForReading(Entry("GONE.INT"), handle, stamp), kOk);
 }
 
+// As DOS opens with "deny write": refused while another program has the file open for writing, a
+// link's target included, and opened again once it has closed it.
+TEST_F(FolderTest, RefusesToOpenAFileThatIsOpenForWriting) {
+  MakeFile("SITE/A.INT", "abc");
+  fs::create_symlink("A.INT", dir_ / "SITE/IN.INT");
+  OpenSite();
+  const int writer = open((dir_ / "SITE/A.INT").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  Handle handle = 0;
+  FileStamp stamp;
+  for (const char* name : {"A.INT", "IN.INT"}) {
+    EXPECT_EQ(site_.OpenForReading(Entry(name), handle, stamp), kSharingViolation) << name;
+  }
+  close(writer);
+  EXPECT_EQ(Opened("A.INT").size, 3u);
+}
+
+// A file just made is stamped by the file system's clock: the time it gives, not this process's.
+TEST_F(FolderTest, TellsWhatAnOpenFileIsNow) {
+  OpenSite();
+  Handle handle = 0;
+  ASSERT_EQ(site_.CreateNew("NEW.$$$", handle), kOk);
+  std::size_t done = 0;
+  ASSERT_EQ(Write(handle, "abcd", 4, done), kOk);
+  FileStamp stamp;
+  ASSERT_EQ(site_.StampOf(handle, stamp), kOk);
+  struct stat info {};
+  ASSERT_EQ(stat((dir_ / "SITE/NEW.$$$").c_str(), &info), 0);
+  EXPECT_EQ(stamp.size, 4u);
+  EXPECT_EQ(stamp.inode, info.st_ino);
+  EXPECT_EQ(stamp.modifiedSeconds, info.st_mtim.tv_sec);
+  EXPECT_EQ(stamp.modifiedNanoseconds, info.st_mtim.tv_nsec);
+  EXPECT_EQ(site_.CloseNew(handle), kOk);
+}
+
 // After each change by another program the name no longer leads to the very file opened: nothing is
 // deleted, and the file that is there now stays as it is.
 TEST_F(FolderTest, DeletesOnlyTheVeryFileItOpened) {
