@@ -32,8 +32,8 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     std::size_t calls;
   };
   const Case cases[] = {
-      {"one client file", 1, 34},
-      {"ten client files", 10, 152},
+      {"one client file", 1, 36},
+      {"ten client files", 10, 163},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("DATA");

@@ -120,9 +120,10 @@ Status OpenByName(const HostLocation& location, int flags, bool writing, int& de
 Status MakeNew(const HostFolder& folder, const char* name, Word attributes, int& descriptor) {
   descriptor = host::OpenAt(folder.descriptor, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (descriptor < 0) return LastHostError(true, kPathNotFound);
-  // Its bits from the folder, whatever the umask; read-only too where asked.
-  const mode_t mode = InheritedMode(folder.mode, false);
-  static_cast<void>(host::ChangeMode(descriptor, (attributes & kReadOnly) != 0 ? mode & 07555 : mode));
+  // Its bits from the folder, whatever the umask, and read-only where asked.
+  InheritModeOfFile(descriptor, folder.mode);
+  if ((attributes & kReadOnly) != 0)
+    static_cast<void>(host::ChangeMode(descriptor, InheritedMode(folder.mode, false) & 07555));
   return kOk;
 }
 
