@@ -20,7 +20,7 @@ deb=${debs[0]}
 [[ $(basename "$deb") == "brightledge_$(dpkg-deb -f "$deb" Version)_$(dpkg --print-architecture).deb" ]] ||
   fail "the package is not named <package>_<version>_<architecture>.deb: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libc6* && $depends == *libtinfo6* ]] || fail "Depends lacks the programs' libraries: $depends"
+[[ $depends == *libc6* && $depends == *libstdc++6* && $depends == *libtinfo6* ]] || fail "Depends lacks the programs' libraries: $depends"
 
 # No error or warning; every override is used and follows the comment that gives its reason.
 lintian --fail-on error,warning --display-info --show-overrides "$deb" > "$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
