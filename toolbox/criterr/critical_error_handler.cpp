@@ -26,9 +26,9 @@ Byte ReadAnswer() {
 
 }  // namespace
 
-void InstallCriticalErrorHandler() { platform::SetCriticalErrorVector(CriticalErrorHandler); }
+void InstallCriticalErrorHandler() { platform::dos::SetCriticalErrorVector(CriticalErrorHandler); }
 
-Byte CriticalErrorHandler(const platform::CriticalErrorCall& call) {
+Byte CriticalErrorHandler(const platform::dos::CriticalErrorCall& call) {
   // The launcher's screen data as they are at the moment of the error.
   Byte* video = platform::VideoMemory(VideoSegment);
   Attribute frame = Palette[kFrameEntry];

@@ -11,6 +11,6 @@ constexpr Byte kRetry = 1;
 void InstallCriticalErrorHandler();
 // Shows the box over whatever is on the screen, waits for A or R and puts the screen back. Returns
 // kRetry on R; on A it does not return but resumes at AbortPoint.
-Byte CriticalErrorHandler(const platform::CriticalErrorCall& call);
+Byte CriticalErrorHandler(const platform::dos::CriticalErrorCall& call);
 
 }  // namespace toolbox

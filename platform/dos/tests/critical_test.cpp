@@ -16,7 +16,6 @@
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
-using namespace platform;
 using namespace platform::dos;
 
 namespace {

@@ -49,7 +49,7 @@ class CriticalErrorBox : public testing::Test {
   }
   static std::string Text(int row, int first, int count) { return headless::RowText(row).substr(first, count); }
 
-  headless::Outcome Handle(const platform::CriticalErrorCall& call) {
+  headless::Outcome Handle(const platform::dos::CriticalErrorCall& call) {
     return headless::Run([&] { answer_ = CriticalErrorHandler(call); });
   }
 
@@ -57,7 +57,7 @@ class CriticalErrorBox : public testing::Test {
   Byte answer_ = 0xFF;
 };
 
-const platform::CriticalErrorCall kDriveANotReady{0x0000, 2, nullptr};
+const platform::dos::CriticalErrorCall kDriveANotReady{0x0000, 2, nullptr};
 
 TEST_F(CriticalErrorBox, IsDrawnOverTheScreenAndTouchesNothingElse) {
   for (const Display& display : {kColour, kMonochrome}) {

@@ -9,7 +9,7 @@ namespace toolbox {
 
 namespace {
 
-using platform::CriticalErrorCall;
+using platform::dos::CriticalErrorCall;
 
 // Line 1 and 2 texts of every DOS error code.
 const struct {
