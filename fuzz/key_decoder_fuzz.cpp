@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::KeyDecoder;
-using platform::KeypadStyle;
+using platform::keyboard::KeyDecoder;
+using platform::keyboard::KeypadStyle;
 
 void Drain(KeyDecoder& decoder, std::vector<KeyPress>& keys) {
   KeyPress key{};

@@ -8,6 +8,9 @@
 #include "toolbox/screen/popup_windows.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::runtime::CharSet;
+using platform::runtime::PString;
+
 namespace setup {
 
 using namespace toolbox;

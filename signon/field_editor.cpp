@@ -7,6 +7,8 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::runtime::CharSet;
+
 namespace signon {
 
 using namespace toolbox;

@@ -12,7 +12,7 @@ namespace signon {
 constexpr Byte kSignOnExitCode = 99;
 
 // The version file's file variable.
-extern platform::TextFile VersionFile;
+extern platform::runtime::TextFile VersionFile;
 
 // CommandLine from the DOS command tail; empty when the tail is longer than 80 characters.
 void ReadCommandLine();

@@ -28,7 +28,7 @@ static_assert(sizeof(UserRecord) == 52);
 inline constexpr const char* kUserRegisterPath = ".\\SYS\\UserID.Fil";
 
 // The register's file variable; records of 52 bytes, opened read/write deny none.
-extern platform::RecordFile UserRegister;
+extern platform::runtime::RecordFile UserRegister;
 // The record that was found, or the one being built for a new user.
 extern UserRecord WorkingRecord;
 // The working record's number in the register (from 1); the record count + 1 for a user not found;
@@ -41,7 +41,7 @@ void SetRecordName(UserRecord& record, std::string_view name);
 std::string_view RecordName(const UserRecord& record);
 
 // ".\" + UserId without its blanks + "\INUSE.LOK".
-PString<132> InUseMarker();
+platform::runtime::PString<132> InUseMarker();
 
 // Searches the register for UserId; the caller holds the lock. A failure ends the run.
 bool FindUser();

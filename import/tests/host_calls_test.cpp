@@ -46,7 +46,8 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     platform::dos::ResetDisk();  // each a run of its own
     platform::headless::Reset();
     const std::size_t before = platform::dos::TotalHostCalls();
-    platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
+    platform::headless::Run(
+        [] { platform::process::DosExit(static_cast<Byte>(taxfeed(platform::process::CArguments()))); });
     EXPECT_EQ(platform::dos::TotalHostCalls() - before, c.calls) << c.what;
   }
 }

@@ -9,7 +9,7 @@
 #include "platform/display/cp437.h"
 #include "platform/keyboard/key_words.h"
 
-namespace platform {
+namespace platform::keyboard {
 namespace {
 
 constexpr Byte kEsc = 0x1B;
@@ -117,7 +117,7 @@ std::optional<KeyPress> CharacterKey(char32_t character) {
       return KeyPress{keys::AltWord(KeyForCharacter(static_cast<Byte>(base)).word)};
     }
   }
-  const Byte code = UnicodeToCp437(character);
+  const Byte code = display::UnicodeToCp437(character);
   if (code == 0) return std::nullopt;
   return KeyPress{code};  // scan code 0: the Alt+keypad form
 }
@@ -249,4 +249,4 @@ int EscDelayMilliseconds() {
   return kDefaultEscDelay;
 }
 
-}  // namespace platform
+}  // namespace platform::keyboard

@@ -1,7 +1,7 @@
 // The keys behind the escape sequences of xterm, tmux, VTE, kitty and the Linux console.
 #include "platform/keyboard/key_words.h"
 
-namespace platform::keys {
+namespace platform::keyboard::keys {
 namespace {
 
 constexpr KeyWord Scan(int scan) { return static_cast<KeyWord>(scan << 8); }
@@ -107,4 +107,4 @@ KeyForms ConsoleFunctionKey(Byte letter) {
   return {};
 }
 
-}  // namespace platform::keys
+}  // namespace platform::keyboard::keys

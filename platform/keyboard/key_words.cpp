@@ -2,7 +2,7 @@
 
 #include "platform/display/cp437.h"
 
-namespace platform {
+namespace platform::keyboard {
 namespace {
 
 struct KeyCap {
@@ -124,10 +124,10 @@ KeyForms CodeKey(char32_t code) {
     return {plain, shift, CtrlWord(plain), AltWord(plain)};
   }
   if (code < 0x80) return {};
-  const Byte character = UnicodeToCp437(code);
+  const Byte character = display::UnicodeToCp437(code);
   if (character == 0) return {};
   return {Word(0x00, character), Word(0x00, character), 0, 0};
 }
 
 }  // namespace keys
-}  // namespace platform
+}  // namespace platform::keyboard

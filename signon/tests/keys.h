@@ -19,7 +19,7 @@ inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
       continue;
     }
     for (char c : std::get<std::string_view>(item)) {
-      KeyPress decoded = platform::KeyForCharacter(static_cast<Byte>(c));
+      KeyPress decoded = platform::keyboard::KeyForCharacter(static_cast<Byte>(c));
       keys.push_back({decoded.word, decoded.ctrl});
     }
   }

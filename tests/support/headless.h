@@ -54,7 +54,7 @@ Outcome Run(const std::function<void()>& program);
 // Page 0 of the segment the current mode shows.
 std::string RowText(int row);                 // 80 code page 437 bytes
 std::vector<Attribute> RowAttributes(int row);  // 80 attribute bytes
-CursorState Cursor();
+display::CursorState Cursor();
 bool CursorHidden();
 int Bells();
 // How many key words are still unread.

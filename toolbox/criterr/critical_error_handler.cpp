@@ -18,7 +18,7 @@ constexpr Byte kTextEntry = 1;
 // since it runs in the middle of a DOS service.
 Byte ReadAnswer() {
   for (;;) {
-    Byte key = platform::DosFlushAndReadNoEcho();
+    Byte key = platform::keyboard::DosFlushAndReadNoEcho();
     if (key >= 'a' && key <= 0x7F) key = static_cast<Byte>(key - 0x20);
     if (key == 'A' || key == 'R') return key;
   }
@@ -30,7 +30,7 @@ void InstallCriticalErrorHandler() { platform::dos::SetCriticalErrorVector(Criti
 
 Byte CriticalErrorHandler(const platform::dos::CriticalErrorCall& call) {
   // The launcher's screen data as they are at the moment of the error.
-  Byte* video = platform::VideoMemory(VideoSegment);
+  Byte* video = platform::display::VideoMemory(VideoSegment);
   Attribute frame = Palette[kFrameEntry];
   Attribute text = Palette[kTextEntry];
 

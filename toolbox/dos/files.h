@@ -14,7 +14,7 @@ using SearchRecord = platform::dos::SearchRecord;
 // One directory entry as the callers read it.
 struct DirEntry {
   // As DOS reports it: upper case, name and extension joined by '.'; a long host name whole.
-  PString<255> name;
+  platform::runtime::PString<255> name;
   Byte attribute = 0;
   DWord size = 0;
 };

@@ -11,11 +11,12 @@ namespace toolbox {
 Status RunProgram(std::string_view commandLine) {
   std::size_t space = commandLine.find(' ');
   if (space == std::string_view::npos || space + 1 == commandLine.size())
-    return platform::DosExec(commandLine.substr(0, space), {});
-  return platform::DosExec(commandLine.substr(0, space), {std::string(commandLine.substr(space + 1))});
+    return platform::process::DosExec(commandLine.substr(0, space), {});
+  return platform::process::DosExec(commandLine.substr(0, space),
+                                    {std::string(commandLine.substr(space + 1))});
 }
 
-void Terminate(Byte exitCode) { platform::DosExit(exitCode); }
+void Terminate(Byte exitCode) { platform::process::DosExit(exitCode); }
 
 void TerminateNormally() { Terminate(0); }
 

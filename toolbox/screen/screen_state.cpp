@@ -4,7 +4,7 @@
 
 namespace toolbox {
 
-Word VideoSegment = platform::kColourSegment;
+Word VideoSegment = platform::display::kColourSegment;
 std::array<Attribute, 16> Palette{};
 
 }  // namespace toolbox

@@ -14,7 +14,7 @@ void PrintTo(const KeyPress& key, std::ostream* os) {
   *os << text;
 }
 
-namespace platform {
+namespace platform::keyboard {
 
 namespace {
 
@@ -471,4 +471,4 @@ TEST(EscDelay, FromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keyboard

@@ -17,7 +17,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using platform::DosExec;
+using platform::process::DosExec;
 namespace headless = platform::headless;
 
 class ProgramStart : public InTempDir {

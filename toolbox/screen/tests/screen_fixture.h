@@ -19,7 +19,7 @@ class ScreenTest : public ::testing::Test {
     platform::headless::Options options;
     options.videoMode = videoMode;
     platform::headless::Reset(options);
-    VideoSegment = videoMode == 7 ? platform::kMonoSegment : platform::kColourSegment;
+    VideoSegment = videoMode == 7 ? platform::display::kMonoSegment : platform::display::kColourSegment;
     for (int i = 0; i < 16; ++i) Palette[i] = static_cast<Attribute>(0x40 + i);
   }
 
@@ -43,7 +43,7 @@ class ScreenTest : public ::testing::Test {
 
   // Every cell a different character and attribute, so that a misplaced or lost cell shows.
   static void FillPattern() {
-    Byte* video = platform::VideoMemory(VideoSegment);
+    Byte* video = platform::display::VideoMemory(VideoSegment);
     for (int cell = 0; cell < 2000; ++cell) {
       video[2 * cell] = static_cast<Byte>('!' + cell % 90);
       video[2 * cell + 1] = static_cast<Byte>(cell % 251 + 1);
