@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/runtime/charset.h"
+#include "toolbox/screen/key_mapping.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 

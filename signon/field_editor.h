@@ -23,13 +23,6 @@ struct FieldText {
   std::array<char, 80> cells{};
 };
 
-// The key codes the fields and the dialogue test.
-constexpr KeyCode kBackspaceKey = 8;
-constexpr KeyCode kEnterKey = 13;
-constexpr KeyCode kEscKey = 27;
-constexpr KeyCode kCursorLeftKey = 28;   // Ctrl+Backslash
-constexpr KeyCode kCursorRightKey = 29;  // Ctrl+Right bracket
-constexpr KeyCode kF3Key = 189;
 // LastKey while an edit is in progress.
 constexpr Word kEditing = 32;
 
