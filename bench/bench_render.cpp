@@ -11,6 +11,8 @@
 
 #include "platform/display/renderer.h"
 
+using platform::Byte;
+
 namespace {
 
 using platform::ScreenImage;

@@ -9,6 +9,9 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/keyboard/key_decoder.h"
 
+using platform::Byte;
+using platform::KeyPress;
+
 namespace {
 
 using platform::keyboard::KeyDecoder;

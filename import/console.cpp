@@ -3,6 +3,9 @@
 
 #include "platform/display/video.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace import {
 
 namespace {

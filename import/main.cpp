@@ -2,6 +2,8 @@
 #include "import/taxfeed.h"
 #include "platform/process/process.h"
 
+using platform::Byte;
+
 int main(int argc, char** argv) {
   platform::process::StartProgram(argc, argv);
   // -1 from a failed start of the main program is exit code 255.

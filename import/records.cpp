@@ -7,6 +7,8 @@
 #include "import/conversion.h"
 #include "platform/runtime/byte_blocks.h"
 
+using platform::DWord;
+
 namespace import {
 
 using platform::runtime::ByteMask;

@@ -7,6 +7,8 @@
 #include "platform/display/video.h"
 #include "platform/timer/timer.h"
 
+using platform::Word;
+
 namespace import {
 
 namespace {

@@ -8,6 +8,9 @@
 #include "setup/launcher_state.h"
 #include "toolbox/dos/files.h"
 
+using platform::Byte;
+using platform::Status;
+
 namespace process = platform::process;
 namespace runtime = platform::runtime;
 

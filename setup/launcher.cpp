@@ -12,6 +12,8 @@
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+
 using platform::runtime::PString;
 
 namespace setup {

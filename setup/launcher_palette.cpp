@@ -6,6 +6,8 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+
 namespace setup {
 
 using namespace toolbox;

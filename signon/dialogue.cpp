@@ -12,6 +12,10 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::KeyCode;
+using platform::Word;
+
 namespace signon {
 
 using namespace toolbox;

@@ -8,6 +8,10 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::KeyCode;
+using platform::Word;
+
 using platform::runtime::CharSet;
 
 namespace signon {

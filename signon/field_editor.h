@@ -24,11 +24,11 @@ struct FieldText {
 };
 
 // LastKey while an edit is in progress.
-constexpr Word kEditing = 32;
+constexpr platform::Word kEditing = 32;
 
 extern FieldText FieldBuffer;
 // The key that ended the last edit (13, 27 or 189); 32 while an edit is in progress.
-extern Word LastKey;
+extern platform::Word LastKey;
 
 // Paints the field: dots unless its first position holds a character; entry 14 during an edit, else 4.
 void ShowField(int row, int column, int width);

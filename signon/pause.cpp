@@ -2,6 +2,8 @@
 
 #include "platform/timer/timer.h"
 
+using platform::Word;
+
 namespace signon {
 
 void PauseTicks(Word ticks) {

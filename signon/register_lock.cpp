@@ -13,6 +13,11 @@
 #include "signon/startup.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::DWord;
+using platform::Status;
+using platform::Word;
+
 namespace process = platform::process;
 
 namespace signon {

@@ -15,6 +15,10 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Status;
+
 namespace runtime = platform::runtime;
 
 using runtime::PString;

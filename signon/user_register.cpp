@@ -12,6 +12,10 @@
 #include "toolbox/dos/files.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::DWord;
+using platform::Status;
+
 namespace runtime = platform::runtime;
 
 using runtime::PString;

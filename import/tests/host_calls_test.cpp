@@ -14,6 +14,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Byte;
+
 namespace import {
 namespace {
 

@@ -24,6 +24,9 @@
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace import {
 
 namespace {

@@ -12,6 +12,8 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+using platform::KeyPress;
+
 namespace signon {
 namespace {
 

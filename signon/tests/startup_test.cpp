@@ -10,6 +10,10 @@
 #include "signon/tests/sign_on_fixture.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace signon {
 
 using namespace toolbox;

@@ -7,6 +7,9 @@
 #include "toolbox/criterr/message_lines.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace toolbox {
 
 namespace {

@@ -6,6 +6,9 @@
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/error_texts.h"
 
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include "platform/process/process.h"
 
+using platform::Byte;
+using platform::Status;
+
 namespace toolbox {
 
 // An empty argument text after the space is no argument at all, as an empty DOS command tail is.

@@ -2,6 +2,10 @@
 
 #include "platform/keyboard/scan_codes.h"
 
+using platform::Byte;
+using platform::KeyCode;
+using platform::KeyWord;
+
 namespace toolbox {
 
 namespace {

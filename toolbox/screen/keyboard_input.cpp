@@ -5,6 +5,10 @@
 #include "platform/process/process.h"
 #include "toolbox/screen/key_mapping.h"
 
+using platform::Byte;
+using platform::KeyCode;
+using platform::KeyWord;
+
 namespace keyboard = platform::keyboard;
 
 namespace toolbox {

@@ -9,6 +9,10 @@
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 Word WindowLevel = 0;

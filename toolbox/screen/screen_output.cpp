@@ -6,6 +6,10 @@
 #include "platform/display/video.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace display = platform::display;
 
 namespace toolbox {

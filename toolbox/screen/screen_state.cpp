@@ -2,6 +2,9 @@
 
 #include "platform/display/video.h"
 
+using platform::Attribute;
+using platform::Word;
+
 namespace toolbox {
 
 Word VideoSegment = platform::display::kColourSegment;

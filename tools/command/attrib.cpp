@@ -1,6 +1,9 @@
 #include "tools/command/commands.h"
 #include "tools/command/names.h"
 
+using platform::Status;
+using platform::Word;
+
 namespace command {
 namespace {
 

@@ -1,6 +1,8 @@
 #include "tools/command/commands.h"
 #include "tools/command/names.h"
 
+using platform::Status;
+
 namespace command {
 namespace {
 

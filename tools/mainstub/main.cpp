@@ -11,6 +11,11 @@
 #include "platform/process/process.h"
 #include "tools/mainstub/product_files.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Status;
+using platform::Word;
+
 namespace display = platform::display;
 
 namespace {

@@ -5,6 +5,9 @@
 #include "platform/process/process.h"
 #include "platform/display/video.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace display = platform::display;
 
 namespace {

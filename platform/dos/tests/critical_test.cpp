@@ -16,6 +16,9 @@
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Byte;
+using platform::Status;
+
 using namespace platform::dos;
 
 namespace {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
+// Beside KeyPress, where the tests' comparisons and messages find them.
 bool operator==(const KeyPress& a, const KeyPress& b) { return a.word == b.word && a.ctrl == b.ctrl; }
 
 void PrintTo(const KeyPress& key, std::ostream* os) {
@@ -13,6 +16,8 @@ void PrintTo(const KeyPress& key, std::ostream* os) {
   std::snprintf(text, sizeof text, "%02X:%02X%s", key.word >> 8, key.word & 0xFF, key.ctrl ? " ctrl" : "");
   *os << text;
 }
+
+}  // namespace platform
 
 namespace platform::keyboard {
 

@@ -8,6 +8,8 @@
 
 #include "tests/support/temp_dir.h"
 
+using platform::Status;
+
 namespace fs = std::filesystem;
 using namespace platform::runtime;
 namespace dos = platform::dos;

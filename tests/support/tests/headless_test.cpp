@@ -13,6 +13,11 @@
 #include "platform/process/process.h"
 #include "platform/timer/timer.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::KeyPress;
+using platform::Word;
+
 namespace platform {
 namespace {
 

@@ -12,6 +12,10 @@
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {

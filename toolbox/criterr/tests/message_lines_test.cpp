@@ -5,6 +5,9 @@
 #include <array>
 #include <string>
 
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {

@@ -11,6 +11,9 @@
 #include "platform/dos/dos.h"
 #include "screen_fixture.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace toolbox {
 
 namespace headless = platform::headless;

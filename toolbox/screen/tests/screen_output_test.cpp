@@ -6,6 +6,9 @@
 
 #include "screen_fixture.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace display = platform::display;
 
 namespace toolbox {
