@@ -3,14 +3,12 @@
 # Every run must reach the main program, the register must hold each new user exactly once as a whole
 # record, no record may be damaged, and no register lock may be left behind.
 set -euo pipefail
-corvlan="$BLG_BUILD/signon/corvlan"
-source "$(dirname "$0")/lib/register.sh"
 command -v python3 >/dev/null || { echo "python3 is needed to check the register"; exit 77; }
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+source "$(dirname "$0")/lib/work.sh"
+source "$(dirname "$0")/lib/register.sh"
+built corvlan signon/corvlan
 
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
+cd "$work"
 mkdir SYS tails
 export COMSPEC="$BLG_BUILD/tools/command/command.com"
 # Keys piped in before the start answer the prompts.
@@ -19,7 +17,7 @@ export DONTCLRKEYBUF=1
 # The stand-in main program records the command tail it was given.
 cat > TAXORBIT.EXE <<SCRIPT
 #!/bin/sh
-printf '%s' "\$*" > "$dir/tails/\$\$"
+printf '%s' "\$*" > "$work/tails/\$\$"
 SCRIPT
 chmod +x TAXORBIT.EXE
 
@@ -43,9 +41,9 @@ for pid in "${pids[@]}"; do
   wait "$pid" || { echo "a sign-on ended with exit code $?"; failed=$((failed + 1)); }
 done
 cat err.* >&2 || true
-[[ $failed == 0 ]] || { echo "$failed of 32 sign-ons failed"; exit 1; }
+[[ $failed == 0 ]] || fail "$failed of 32 sign-ons failed"
 
-python3 - "$dir" <<'CHECK'
+python3 - "$work" <<'CHECK'
 import os, sys
 root = sys.argv[1]
 tails = sorted(open(os.path.join(root, "tails", f)).read() for f in os.listdir(os.path.join(root, "tails")))

@@ -3,14 +3,12 @@
 # find it together, one of them takes it over, and all of them sign on; nothing of the take-over and
 # no lock is left. A lock of another workstation is never taken over.
 set -uo pipefail
-: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
-corvlan="$BLG_BUILD/signon/corvlan"
-[[ -x $corvlan ]] || { echo "no corvlan at $corvlan"; exit 1; }
 [[ -s /etc/machine-id && -r /proc/sys/kernel/random/boot_id ]] || { echo "this machine cannot name itself"; exit 77; }
-source "$BLG_SOURCE/tests/e2e/lib/register.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; ls -la "$work/SYS" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/lib/work.sh"
+source "$(dirname "$0")/lib/register.sh"
+built corvlan signon/corvlan
+show_sys() { ls -la "$work/SYS" 2>/dev/null; }
+failure_shows+=(show_sys)
 cd "$work"
 mkdir SYS tails
 export COMSPEC="$BLG_BUILD/tools/command/command.com" DONTCLRKEYBUF=1

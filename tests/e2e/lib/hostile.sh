@@ -2,17 +2,14 @@
 # directory that holds a sentinel file, a stand-in main program that records what it was handed,
 # a `touch` earlier on PATH that records every call (the canary commands planted in names all run
 # `touch PWNED`), and a run of one program that must end in one of its own ways.
-: "${BLG_BUILD:?}"
+source "$(dirname "${BASH_SOURCE[0]}")/work.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 export LC_ALL=C
 
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 parent="$work/parent"
 site="$parent/site"
-prefix="$work/prefix"
 mkdir -p "$work/canary" "$work/handed" "$work/san"
-cmake --install "$BLG_BUILD" --prefix "$prefix" >/dev/null || { echo "FAIL: install failed"; exit 1; }
+install_build
 
 cat > "$work/canary/touch" <<SCRIPT
 #!/bin/sh
@@ -34,11 +31,11 @@ SCRIPT
 }
 readonly kStandInExit=42
 
-fail() {
-  echo "FAIL: $*"
-  echo "--- last run's stderr:"; cat "$work/err" 2>/dev/null
-  exit 1
+show_errors() {
+  echo "--- last run's stderr:"
+  cat "$work/err" 2>/dev/null
 }
+failure_shows+=(show_errors)
 
 # fresh_site [name]: an empty product directory (named `name` inside the parent), the parent's
 # sentinel, no record of earlier runs.
