@@ -166,7 +166,6 @@ mkdir -p "$work/input" "$work/err"
 
 # known_users <count>: a register of that many users OLDnn as an earlier sign-on left them (active
 # flag cleared), with their own folders, on the server's disk.
-source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 known_users() {
   local i
   mkdir -p "$exported/SYS"
