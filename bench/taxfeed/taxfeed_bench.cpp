@@ -248,7 +248,8 @@ void Compare(const std::string& what, const fs::path& corpus, const fs::path& sc
 }
 
 bool OnPath(const std::string& program) {
-  std::istringstream folders(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  const char* const path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
   }

@@ -115,7 +115,7 @@ std::optional<Byte> KeptAttributes(std::string_view value) {
 std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnly) {
   const std::optional<BinaryRecord> record = ReadBinary(value);
   const std::size_t textLength = record ? record->textLength : value.substr(0, value.find('\0')).size();
-  const bool text = ReadText(value.substr(0, textLength)).has_value();
+  const std::optional<unsigned long> text = ReadText(value.substr(0, textLength));
   if (!record && !text) return std::nullopt;
   std::string changed(value);
   if (record) {
@@ -127,7 +127,7 @@ std::optional<std::string> WithKeptReadOnly(std::string_view value, bool readOnl
   // The read-only bit is bit 0 of the text's last digit: setting or clearing it keeps the length.
   if (text) {
     char& digit = changed[textLength - 1];
-    const int number = readOnly ? HexDigit(digit) | 1 : HexDigit(digit) & ~1;
+    const unsigned long number = (readOnly ? *text | 1 : *text & ~1UL) & 0xF;
     digit = (digit >= 'A' && digit <= 'F' ? "0123456789ABCDEF" : "0123456789abcdef")[number];
   }
   return changed;

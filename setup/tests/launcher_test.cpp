@@ -253,7 +253,8 @@ TEST_F(Launcher, WithoutACommandProcessorNothingChanges) {
   ProductDirectory site;
   Ship(site);
   const Files before = site.Files();
-  const std::string path = std::getenv("PATH");
+  const char* const inherited = std::getenv("PATH");
+  const std::string path = inherited != nullptr ? inherited : "";
   unsetenv("COMSPEC");
   setenv("PATH", site.path().c_str(), 1);
   testing::internal::CaptureStderr();

@@ -3,21 +3,17 @@
 # launcher's whole, up to the 127 characters DOS gives a program (a longer one refused before anything
 # changes); the import's arguments whole however long.
 set -uo pipefail
-: "${BLG_BUILD:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
-relay="$BLG_BUILD/platform/process/platform_tail_relay"
-[ -x "$relay" ] || fail "no tail relay at $relay"
-export PATH="$work/prefix/bin:/usr/bin:/bin" RELAY_LOG="$work/relay.log"
+source "$(dirname "$0")/lib/work.sh"
+install_build
+built relay platform/process/platform_tail_relay
+export PATH="$prefix/bin:/usr/bin:/bin" RELAY_LOG="$work/relay.log"
 
 # site <program> <its name> <main program's name>: a fresh product directory with the installed
 # program and the relay as the main program it starts, which records the tail it finds in relay.log.
 site() {
   rm -rf "$work/site" "$work/relay.log"
   mkdir "$work/site"
-  cp "$work/prefix/bin/$1" "$work/site/$2"
+  cp "$prefix/bin/$1" "$work/site/$2"
   cp "$relay" "$work/site/$3"
   printf 'Brightledge\r\n94.\r\n0\r\n' > "$work/site/BLG.VER"
 }

@@ -3,25 +3,18 @@
 # Every run must reach the main program, the register must hold each new user exactly once as a whole
 # record, no record may be damaged, and no register lock may be left behind.
 set -euo pipefail
-corvlan="$BLG_BUILD/signon/corvlan"
-source "$(dirname "$0")/lib/register.sh"
 command -v python3 >/dev/null || { echo "python3 is needed to check the register"; exit 77; }
-[[ -x "$corvlan" ]] || { echo "no corvlan at $corvlan"; exit 1; }
+source "$(dirname "$0")/lib/work.sh"
+source "$(dirname "$0")/lib/stand_in.sh"
+source "$(dirname "$0")/lib/register.sh"
+built corvlan signon/corvlan
 
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-mkdir SYS tails
+cd "$work"
+mkdir SYS
 export COMSPEC="$BLG_BUILD/tools/command/command.com"
 # Keys piped in before the start answer the prompts.
 export DONTCLRKEYBUF=1
-
-# The stand-in main program records the command tail it was given.
-cat > TAXORBIT.EXE <<SCRIPT
-#!/bin/sh
-printf '%s' "\$*" > "$dir/tails/\$\$"
-SCRIPT
-chmod +x TAXORBIT.EXE
+stand_in TAXORBIT.EXE
 
 # Known users as an earlier sign-on left them, but with the active flag cleared.
 for i in $(seq -w 1 16); do register_record "OLD$i" "KNOWN USER $i" 0; done > SYS/UserID.Fil
@@ -40,15 +33,19 @@ for i in $(seq -w 1 16); do
 done
 failed=0
 for pid in "${pids[@]}"; do
-  wait "$pid" || { echo "a sign-on ended with exit code $?"; failed=$((failed + 1)); }
+  rc=0
+  wait "$pid" || rc=$?
+  [[ $rc == "$kStandInExit" ]] || { echo "a sign-on ended with exit code $rc"; failed=$((failed + 1)); }
 done
 cat err.* >&2 || true
-[[ $failed == 0 ]] || { echo "$failed of 32 sign-ons failed"; exit 1; }
+[[ $failed == 0 ]] || fail "$failed of 32 sign-ons did not hand over"
 
-python3 - "$dir" <<'CHECK'
+python3 - "$work" <<'CHECK'
 import os, sys
 root = sys.argv[1]
-tails = sorted(open(os.path.join(root, "tails", f)).read() for f in os.listdir(os.path.join(root, "tails")))
+# The stand-in's arguments, each ended by a zero byte: the tail is the one argument.
+tails = sorted(open(os.path.join(root, "handed", f)).read().rstrip("\0")
+               for f in os.listdir(os.path.join(root, "handed")))
 expected = sorted(["%-8s *" % ("%s%02d" % (k, i)) for k in ("NEW", "OLD") for i in range(1, 17)])
 assert tails == expected, "command tails: %r" % tails
 

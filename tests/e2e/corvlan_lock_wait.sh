@@ -5,6 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/register.sh"
+source "$(dirname "$0")/lib/stand_in.sh"
 built corvlan signon/corvlan
 session=corvlan
 
@@ -12,8 +13,7 @@ cd "$work"
 mkdir SYS
 register_record OLD01 "KNOWN USER" > SYS/UserID.Fil
 : > SYS/USERLOCK.LOK
-printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tail"\n' "$work" > TAXORBIT.EXE
-chmod +x TAXORBIT.EXE
+stand_in TAXORBIT.EXE
 tmux -L "$server" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work" "$corvlan; sleep 60"
 
 row23() { screen | sed -n 24p; }
@@ -22,13 +22,12 @@ keys "old01" Enter
 start=$(date +%s.%N)
 wait_for 'row23 | grep -qF "The user lock file USERLOK.LOK cannot be created."' || true
 seen=$(date +%s.%N)
-row23 | grep -qF "The user lock file USERLOK.LOK cannot be created." || { echo "no message on row 23"; row23; exit 1; }
+row23 | grep -qF "The user lock file USERLOK.LOK cannot be created." || fail "no message on row 23"
 # Four failed attempts and their pauses come first.
 awk -v s="$start" -v e="$seen" 'BEGIN { exit !(e - s >= 4.0) }' ||
-  { echo "the message came after $(awk -v s="$start" -v e="$seen" 'BEGIN { print e - s }') s, before the fifth failure"; exit 1; }
+  fail "the message came after $(awk -v s="$start" -v e="$seen" 'BEGIN { print e - s }') s, before the fifth failure"
 
 rm SYS/USERLOCK.LOK
-for _ in $(seq 100); do [[ -e tail ]] && break; sleep 0.1; done
-[[ "$(cat tail 2>/dev/null)" == "OLD01    *" ]] || { echo "no hand-over after the lock was freed"; exit 1; }
-[[ -z "$(ls SYS | grep -i '^userlock\.lok$')" ]] || { echo "lock left behind"; exit 1; }
+wait_for '[[ $(handovers) == 1 ]]' 10 && [[ "$(handed 0)" == "OLD01    *" ]] || fail "no hand-over after the lock was freed"
+[[ -z "$(ls SYS | grep -i '^userlock\.lok$')" ]] || fail "lock left behind"
 echo "lock wait: message after the fifth failure, sign-on went on once the lock was freed"

@@ -3,19 +3,17 @@
 # find it together, one of them takes it over, and all of them sign on; nothing of the take-over and
 # no lock is left. A lock of another workstation is never taken over.
 set -uo pipefail
-: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
-corvlan="$BLG_BUILD/signon/corvlan"
-[[ -x $corvlan ]] || { echo "no corvlan at $corvlan"; exit 1; }
 [[ -s /etc/machine-id && -r /proc/sys/kernel/random/boot_id ]] || { echo "this machine cannot name itself"; exit 77; }
-source "$BLG_SOURCE/tests/e2e/lib/register.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; ls -la "$work/SYS" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/lib/work.sh"
+source "$(dirname "$0")/lib/stand_in.sh"
+source "$(dirname "$0")/lib/register.sh"
+built corvlan signon/corvlan
+show_sys() { ls -la "$work/SYS" 2>/dev/null; }
+failure_shows+=(show_sys)
 cd "$work"
-mkdir SYS tails
+mkdir SYS
 export COMSPEC="$BLG_BUILD/tools/command/command.com" DONTCLRKEYBUF=1
-printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tails/$$"\n' "$work" > TAXORBIT.EXE
-chmod +x TAXORBIT.EXE
+stand_in TAXORBIT.EXE
 for i in $(seq 8); do register_record "OLD0$i" "KNOWN USER 0$i" 0; done > SYS/UserID.Fil
 
 # The holder line a killed sign-on of this machine left: a process that has ended.
@@ -32,8 +30,12 @@ for i in $(seq 8); do
   printf 'old0%s\r' "$i" | timeout -k 5 30 "$corvlan" > /dev/null 2> "err.$i" &
   pids+=($!)
 done
-for pid in "${pids[@]}"; do wait "$pid" || fail "a sign-on ended with $?: $(cat err.*)"; done
-[[ $(ls tails | wc -l) == 8 ]] || fail "$(ls tails | wc -l) of 8 sign-ons handed over"
+for pid in "${pids[@]}"; do
+  wait "$pid"
+  rc=$?
+  [[ $rc == "$kStandInExit" ]] || fail "a sign-on ended with $rc: $(cat err.*)"
+done
+[[ $(handovers) == 8 ]] || fail "$(handovers) of 8 sign-ons handed over"
 [[ $(ls SYS) == UserID.Fil ]] || fail "left in SYS: $(ls SYS)"
 
 # Another workstation's lock stays, and the wait gives up.

@@ -5,16 +5,12 @@
 # launcher find the COMMAND.COM laid out beside them; without one, they say so at once and change
 # nothing.
 set -uo pipefail
-: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  [[ -f $work/err ]] && cat "$work/err"
-  exit 1
-}
-cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
-bin="$work/prefix/bin"
+: "${BLG_SOURCE:?}"
+source "$(dirname "$0")/lib/work.sh"
+show_errors() { [[ -f $work/err ]] && cat "$work/err"; }
+failure_shows+=(show_errors)
+install_build
+bin="$prefix/bin"
 site="$work/site"
 fresh_site() {
   rm -rf "$site"

@@ -4,9 +4,11 @@
 # waits, then the answers laid out in the product directory and the main program started.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/stand_in.sh"
 command -v perl >/dev/null || { echo "perl is not installed"; exit 77; }
 built firstrun setup/firstrun
 built command_com tools/command/command.com
+stand_in "$work/main"
 
 # check_screen <monochrome 0|1> <question 1|2>: compares every cell of the pane (character and style)
 # with the screen the question should show, and the cursor with its answer cell.
@@ -97,8 +99,7 @@ run() {
   [ "$2" = 1 ] && environment="$environment NO_COLOR=1"
   mkdir "$site"
   cp "$firstrun" "$site/TAXORBIT.EXE"
-  printf '#!/bin/sh\necho "$@" > started\n' > "$site/BLG.EXE"
-  chmod +x "$site/BLG.EXE"
+  cp "$work/main" "$site/BLG.EXE"
   echo "the sign-on program" > "$site/CORVLAN.EXE"
   printf 'Brightledge Tax Planning System\r\n4.21\r\n07\r\n' > "$site/BLG.VER"
   tmux -L "$server" -u -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
@@ -110,11 +111,13 @@ run() {
   keys "$3"
   wait_for "shows 'Tallyforge user'" || fail "$1: no second question"
   check_screen "$2" 2
+  local before
+  before=$(handovers)
   keys "$4"
   wait_for "[ -s $work/$1.exit ]" || fail "$1: the launcher did not end"
-  [ "$(cat "$work/$1.exit")" = 0 ] || fail "$1: exit code $(cat "$work/$1.exit")"
-  [ -f "$site/started" ] || fail "$1: the main program was not started"
-  [ ! -e "$site/BLG.EXE" ] && grep -q 'started' "$site/TAXORBIT.EXE" || fail "$1: BLG.EXE not renamed"
+  [ "$(cat "$work/$1.exit")" = "$kStandInExit" ] || fail "$1: exit code $(cat "$work/$1.exit")"
+  [ "$(handovers)" = $((before + 1)) ] || fail "$1: the main program was not started"
+  [ ! -e "$site/BLG.EXE" ] && cmp -s "$work/main" "$site/TAXORBIT.EXE" || fail "$1: BLG.EXE not renamed"
 }
 
 run colour 0 y N

@@ -12,8 +12,8 @@ mount_sftp ws1
 # The workstation's end of the connection, the only sshfs of the test's own process namespace.
 pgrep -x sshfs > "$work/sshfs.pid" || fail "no sshfs process"
 cp "$firstrun" "$exported/TAXORBIT.EXE"
-printf '#!/bin/sh\ntouch %s/started\n' "$work" > "$exported/BLG.EXE"
-chmod +x "$exported/BLG.EXE"
+stand_in "$work/main"
+cp "$work/main" "$exported/BLG.EXE"
 printf 'Brightledge\r\n4.2\r\n07\r\n' > "$exported/BLG.VER"
 # The command processor runs the commands; at the one that comes just before the launcher's rename,
 # the main program takes its name on the server's disk, as another workstation's launcher gives it,
@@ -36,7 +36,7 @@ wait_for_text "ERROR" 30
 row() { screen | sed -n "$(($1 + 1))p"; }
 [[ "$(row 10)" =~ ^\ {20}│\ Drive\ Not\ Ready\ Writing\ Drive\ C\ +│$ ]] || fail "line 1: [$(row 10)]"
 [[ "$(row 11)" =~ ^\ {20}│\ Insert\ Disk\ In\ Drive\ Properly\ +│$ ]] || fail "line 2: [$(row 11)]"
-grep -q started "$exported/TAXORBIT.EXE" && [[ ! -e "$exported/BLG.EXE" ]] || fail "the box came before the layout was made"
+cmp -s "$work/main" "$exported/TAXORBIT.EXE" && [[ ! -e "$exported/BLG.EXE" ]] || fail "the box came before the layout was made"
 keys r
 sleep 0.5
 shows "Drive Not Ready" || fail "Retry did not show the box again"
@@ -44,5 +44,5 @@ shows "Drive Not Ready" || fail "Retry did not show the box again"
 keys a
 wait_for "[[ -s $work/exit ]]" || fail "Abort did not end the launcher"
 [[ "$(cat "$work/exit")" == 0 ]] || fail "Abort ended with $(cat "$work/exit"), not 0"
-[[ ! -e "$work/started" ]] || fail "the main program was started"
+[[ $(handovers) == 0 ]] || fail "the main program was started"
 echo "share gone at the launcher's rename: the critical-error box, Retry, Abort with 0"

@@ -3,13 +3,11 @@
 # with its usage, laying out nothing. Its installed copy takes the site folder alone and lays out the
 # programs installed beside it.
 set -uo pipefail
-: "${BLG_BUILD:?}" "${BLG_SOURCE:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
+: "${BLG_SOURCE:?}"
+source "$(dirname "$0")/lib/work.sh"
+install_build
 lay_out="$BLG_SOURCE/tools/site/lay-out-site"
-bin="$work/prefix/bin"
+bin="$prefix/bin"
 
 "$lay_out" --samples "$bin" "$work/first" >/dev/null || fail "--samples first refused"
 "$lay_out" "$bin" --samples "$work/between" >/dev/null || fail "--samples between refused"

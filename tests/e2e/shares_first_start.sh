@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/shares.sh"
 start_sftp_server
 mounted=()
 for ws in 1 2 3 4; do mount_sftp "ws$ws"; mounted+=("$share"); done
-place_recorder "$work/main"
+stand_in "$work/main"
 printf 'Brightledge Tax Planning System\r\n 94.\r\n0 \r\n' > "$work/version"
 
 # rounds <count> <folder of each workstation...>: that many rounds of four first sign-ons at once;
@@ -19,7 +19,8 @@ rounds() {
   shift
   short=0
   for round in $(seq "$count"); do
-    rm -rf "${exported:?}"/* "$work/tails"/*
+    rm -rf "${exported:?}"/*
+    forget_handovers
     cp "$work/main" "$exported/BLG.EXE"
     cp "$firstrun" "$exported/TAXORBIT.EXE"
     cp "$work/version" "$exported/BLG.VER"

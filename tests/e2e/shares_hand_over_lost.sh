@@ -7,13 +7,14 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/shares.sh"
 session=share
-failure_details() { echo "exit: $(cat "$work/exit" 2>/dev/null) tails: $(ls "$work/tails") err: $(cat "$work/err/corvlan")"; od -c "$exported/SYS/UserID.Fil" | head; ls -la "$exported" "$exported/SYS"; }
+failure_details() { echo "exit: $(cat "$work/exit" 2>/dev/null) starts: $(handovers) err: $(cat "$work/err/corvlan")"; od -c "$exported/SYS/UserID.Fil" | head; ls -la "$exported" "$exported/SYS"; }
+failure_shows+=(failure_details)
 
 start_sftp_server
 known_users 1
 cut_link="python3 $BLG_SOURCE/tests/e2e/lib/cut_link.py $sftp_port"
 mount_sftp ws1 -o "ProxyCommand=$cut_link $exported saved OLD01"
-place_recorder "$exported/TAXORBIT.EXE"
+stand_in "$exported/TAXORBIT.EXE"
 
 tmux -L "$server" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$share" \
   "env TERM=tmux-256color '$corvlan' 2> '$work/err/corvlan'; echo \$? > '$work/exit'; sleep 60"
@@ -26,7 +27,7 @@ sleep 1
 keys x
 wait_for "[[ -s $work/exit ]]" || fail "the sign-on did not end after the key"
 [[ $(cat "$work/exit") == 99 ]] || fail "exit code $(cat "$work/exit"), not 99"
-[[ -z $(ls "$work/tails") ]] || fail "the main program was started"
+[[ $(handovers) == 0 ]] || fail "the main program was started"
 python3 - "$exported/SYS/UserID.Fil" <<'PY' || fail "the user was not saved before the link went down"
 import sys
 data = open(sys.argv[1], "rb").read()
@@ -37,7 +38,7 @@ PY
 # The launcher in a site of its own on the server, its link cut once BLG.EXE has taken its place.
 mkdir "$exported/first"
 cp "$firstrun" "$exported/first/TAXORBIT.EXE"
-place_recorder "$exported/first/BLG.EXE"
+stand_in "$exported/first/BLG.EXE"
 printf 'Brightledge\r\n4.2\r\n07\r\n' > "$exported/first/BLG.VER"
 mount_sftp ws2 -o "ProxyCommand=$cut_link $exported/first gone BLG.EXE"
 session=launcher
@@ -51,7 +52,7 @@ wait_for_text "Press: (A)bort or (R)etry" 20
 keys a
 wait_for "[[ -s $work/exit ]]" || fail "Abort did not end the launcher"
 [[ $(cat "$work/exit") == 0 ]] || fail "Abort ended the launcher with $(cat "$work/exit"), not 0"
-[[ -z $(ls "$work/tails") ]] || fail "the main program was started"
+[[ $(handovers) == 0 ]] || fail "the main program was started"
 ! grep -qE 'Sanitizer|runtime error' "$work/err/firstrun" || fail "a sanitizer's report: $(cat "$work/err/firstrun")"
 echo "share lost at the hand-over: the sign-on says the product directory cannot be reached, waits, ends with 99;"
 echo "the launcher shows the critical-error box, Abort ends with 0"

@@ -25,14 +25,16 @@ clients=$work/clients
 import() {
   local folder=$1 what=$2
   shift 2
-  rm -rf "${exported:?}"/* "$work/tails"/*
+  rm -rf "${exported:?}"/*
+  forget_handovers
   cp "$clients"/* "$exported/"
   touch -d '1 minute ago' "$exported"/*
-  place_recorder "$folder/TAXORBIT.EXE"
-  (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed") ||
-    fail "$what: taxfeed ended with $?: $(cat "$work/err/taxfeed")"
+  stand_in "$folder/TAXORBIT.EXE"
+  (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed")
+  local rc=$?
+  [[ $rc == "$kStandInExit" ]] || fail "$what: taxfeed ended with $rc: $(cat "$work/err/taxfeed")"
   ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "$what: a sanitizer's report: $(cat "$work/err/taxfeed")"
-  [[ "$(cat "$work/tails"/* 2>/dev/null)" == "a b" ]] || fail "$what: the main program was not started with a b"
+  [[ $(handovers) == 1 && "$(handed 0)" == "a b" ]] || fail "$what: the main program was not started with a b"
   ! ls "$exported" | grep -qi '\.int$' ||
     fail "$what: client files left: $(ls "$exported" | grep -i '\.int$' | tr '\n' ' ')(DATA holds $(ls "$exported"/[dD][aA][tT][aA] | wc -l) files)"
 }

@@ -14,7 +14,7 @@ start_sftp_server
 mount_sftp ws1
 for i in $(seq -f %03g 1 300); do printf 'NAMEClient %s\r\nSSN %s\r\n' "$i" "$i" > "$exported/C$i.INT"; done
 touch -d '1 minute ago' "$exported"/*.INT
-place_recorder "$exported/TAXORBIT.EXE"
+stand_in "$exported/TAXORBIT.EXE"
 
 # The server's answer to its rename of C001.INT, the library's hiding of it, comes three seconds late.
 strace -f -qq -o /dev/null -P "$exported/C001.INT" -e trace=rename,renameat,renameat2,link,linkat \
@@ -37,13 +37,14 @@ held.close()
 READER
 reader=$!
 sleep 1
-(cd "$share" && exec timeout 120 "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed") ||
-  fail "taxfeed ended with $?: $(cat "$work/err/taxfeed")"
+(cd "$share" && exec timeout 120 "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed")
+rc=$?
+[[ $rc == "$kStandInExit" ]] || fail "taxfeed ended with $rc: $(cat "$work/err/taxfeed")"
 wait "$reader" || fail "the import's delete of C001.INT, which the reader held open, hid no file"
 kill "$tracer" 2>/dev/null
 wait "$tracer" 2>/dev/null
 ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "a sanitizer's report: $(cat "$work/err/taxfeed")"
-[[ "$(cat "$work/tails"/* 2>/dev/null)" == "a b" ]] || fail "the main program was not started with a b"
+[[ $(handovers) == 1 && "$(handed 0)" == "a b" ]] || fail "the main program was not started with a b"
 ! ls "$exported" | grep -qi '\.int$' || fail "client files left: $(ls "$exported" | grep -i '\.int$' | head | tr '\n' ' ')"
 [[ $(ls "$exported/DATA" | wc -l) == 300 ]] || fail "$(ls "$exported/DATA" | wc -l) taxpayer files, not 300"
 # The library removes a name it hid once the file is released: given that moment, none may stay.

@@ -12,7 +12,7 @@ start_smb_server
 mount_smb ws2
 smb_site=$share
 known_users 1
-place_recorder "$exported/TAXORBIT.EXE"
+stand_in "$exported/TAXORBIT.EXE"
 
 # In a session each, from the share's folder, as a person at that workstation would start it.
 for kind in sftp smb; do

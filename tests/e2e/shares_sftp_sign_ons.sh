@@ -12,8 +12,9 @@ for ws in 1 2 3 4; do mount_sftp "ws$ws"; folders+=("$share"); done
 
 # fresh_site: an empty site on the server's disk with the stand-in main program.
 fresh_site() {
-  rm -rf "${exported:?}"/* "$work/tails"/*
-  place_recorder "$exported/TAXORBIT.EXE"
+  rm -rf "${exported:?}"/*
+  forget_handovers
+  stand_in "$exported/TAXORBIT.EXE"
 }
 
 fresh_site

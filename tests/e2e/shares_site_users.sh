@@ -15,6 +15,7 @@ for uid in "${site_users[@]}"; do
   folders+=("$share")
 done
 failure_details() { ls -laR "$exported" 2>/dev/null | head -60; }
+failure_shows+=(failure_details)
 for setup in "2775 022" "2770 077"; do
   read -r mode mask <<< "$setup"
   rm -rf "${exported:?}"/*
@@ -25,7 +26,8 @@ done
 
 # Many sign-ons at once, the users taking the lock from one another: a lock another user has made is
 # "not permitted" through SFTP, as one that exists, never taken for a folder that refuses new files.
-rm -rf "${exported:?}"/* "$work/tails"/*
+rm -rf "${exported:?}"/*
+  forget_handovers
 install -m 755 "$work/recorder" "$exported/TAXORBIT.EXE"
 install -m 755 "$corvlan" "$exported/CORVLAN.EXE"
 known_users 24

@@ -10,7 +10,7 @@ round_trip=5
 start_sftp_server $round_trip
 folders=()
 for ws in 1 2 3 4; do mount_sftp "ws$ws"; folders+=("$share"); done
-place_recorder "$exported/TAXORBIT.EXE"
+stand_in "$exported/TAXORBIT.EXE"
 
 # The mounts reach the server through the link: a look at a file by its name takes a round trip.
 start=$EPOCHREALTIME
@@ -25,7 +25,8 @@ signing_on() {
   local what=$1 new=$2 known=$3 mark
   shift 3
   local count=$(($# / 3))
-  rm -rf "${exported:?}"/SYS "$exported"/OLD* "$exported"/NEW* "$work/tails"/*
+  rm -rf "${exported:?}"/SYS "$exported"/OLD* "$exported"/NEW*
+  forget_handovers
   known_users "$known"
   for ((i = 1; i <= new; i++)); do mkdir "$exported/NEW0$i"; done
   mark=$(sftp_mark)

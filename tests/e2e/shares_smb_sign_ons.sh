@@ -11,10 +11,11 @@ start_smb_server
 folders=()
 for ws in 1 2; do mount_smb "ws$ws"; folders+=("$share"); done
 # Written through a mount, the stand-in gets the file modes SMB gives a program file.
-place_recorder "${folders[0]}/TAXORBIT.EXE"
+stand_in "${folders[0]}/TAXORBIT.EXE"
 
 for round in $(seq 5); do
-  rm -rf "$exported"/SYS "$exported"/NEW* "$exported"/OLD* "$work/tails"/*
+  rm -rf "$exported"/SYS "$exported"/NEW* "$exported"/OLD*
+  forget_handovers
   known_users 4
   for i in 01 02 03 04; do mkdir "$exported/NEW$i"; done
   for i in 01 02 03 04; do

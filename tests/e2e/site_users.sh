@@ -9,6 +9,7 @@ source "$(dirname "$0")/lib/site_users.sh"
 
 site="$work/site"
 failure_details() { ls -laR "$site" 2>/dev/null | head -60; }
+failure_shows+=(failure_details)
 for setup in "2775 022" "2770 077"; do
   read -r mode mask <<< "$setup"
   rm -rf "$site"

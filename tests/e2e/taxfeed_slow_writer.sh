@@ -67,6 +67,7 @@ mkfifo "$work/go"
 ) &
 writer=$!
 failure_details() { kill "$writer" 2> /dev/null || true; }
+failure_shows+=(failure_details)
 wait_for '[[ "$(stat -c %Y "$site/J.INT" 2>/dev/null)" -lt $(($(date +%s) - 30)) ]]' ||
   fail "the writer did not write its first part"
 import

@@ -1,5 +1,5 @@
 """The user register on the server's disk after many sign-ons at once, against the command tails the
-stand-in main program recorded: every record whole, the known users OLDnn in their places, each new
+stand-in main program recorded (stand_in.sh): every record whole, the known users OLDnn in their places, each new
 user NEWnn at most once, every handed-over user in the register, nothing but the register left in
 SYS (no lock, nothing of a take-over).
 Prints what it found; exits 1 on any fault.
@@ -21,7 +21,8 @@ def dos_entry(folder, name):
 faults = []
 handed = []
 for name in os.listdir(tails_dir):
-    tail = open(os.path.join(tails_dir, name)).read()
+    # The stand-in's arguments, each ended by a zero byte; the tail is one of them.
+    tail = " ".join(open(os.path.join(tails_dir, name)).read().split("\0")[:-1])
     # Through the launcher, the main program gets the launcher's own tail, which starts with a blank.
     if tail.startswith(" "):
         tail = tail[1:]

@@ -1,18 +1,16 @@
 # Shared by the hostile-input tests: the build installed once, a product directory inside a parent
-# directory that holds a sentinel file, a stand-in main program that records what it was handed,
-# a `touch` earlier on PATH that records every call (the canary commands planted in names all run
-# `touch PWNED`), and a run of one program that must end in one of its own ways.
-: "${BLG_BUILD:?}"
+# directory that holds a sentinel file, the stand-in main program (stand_in.sh), a `touch` earlier on
+# PATH that records every call (the canary commands planted in names all run `touch PWNED`), and a run
+# of one program that must end in one of its own ways.
+source "$(dirname "${BASH_SOURCE[0]}")/work.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stand_in.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 export LC_ALL=C
 
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 parent="$work/parent"
 site="$parent/site"
-prefix="$work/prefix"
-mkdir -p "$work/canary" "$work/handed" "$work/san"
-cmake --install "$BLG_BUILD" --prefix "$prefix" >/dev/null || { echo "FAIL: install failed"; exit 1; }
+mkdir -p "$work/canary" "$work/san"
+install_build
 
 cat > "$work/canary/touch" <<SCRIPT
 #!/bin/sh
@@ -21,31 +19,18 @@ exec /usr/bin/touch "\$@"
 SCRIPT
 chmod +x "$work/canary/touch"
 
-# The stand-in main program: its arguments, each ended by a zero byte, go to $work/handed/<n>; it
-# ends with 42, so that its exit code tells a hand-over from the programs' own endings.
-stand_in() {
-  cat > "$1" <<SCRIPT
-#!/bin/sh
-n=\$(ls "$work/handed" | wc -l)
-for a in "\$@"; do printf '%s\0' "\$a"; done > "$work/handed/\$n"
-exit 42
-SCRIPT
-  chmod +x "$1"
+show_errors() {
+  echo "--- last run's stderr:"
+  cat "$work/err" 2>/dev/null
 }
-readonly kStandInExit=42
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- last run's stderr:"; cat "$work/err" 2>/dev/null
-  exit 1
-}
+failure_shows+=(show_errors)
 
 # fresh_site [name]: an empty product directory (named `name` inside the parent), the parent's
 # sentinel, no record of earlier runs.
 fresh_site() {
   chmod -R u+rwx "$parent" 2>/dev/null
-  rm -rf "$parent" "$work/handed" "$work/canary.log"
-  mkdir -p "$work/handed"
+  rm -rf "$parent" "$work/canary.log"
+  forget_handovers
   site="$parent/${1:-site}"
   mkdir -p "$site"
   printf 'sentinel\n' > "$parent/SENTINEL"
@@ -88,10 +73,6 @@ run_program() {
   [[ ! -s "$work/canary.log" ]] || fail "$what ran a canary: $(cat "$work/canary.log")"
   [[ -z "$(find "$work" -name PWNED -print -quit)" ]] || fail "$what: a PWNED file appeared"
 }
-
-# handed <n>: the arguments of the stand-in's n-th start (from 0), one per line.
-handed() { tr '\0' '\n' < "$work/handed/$1"; }
-handovers() { ls "$work/handed" | wc -l; }
 
 # Every hostile name part: blanks, quotes, shell operators and substitutions with canaries, a leading
 # '-', dots, and bytes that are not UTF-8.

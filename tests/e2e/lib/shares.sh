@@ -26,6 +26,7 @@ PATH="$PATH:/usr/sbin:/sbin"
 # $work, fail, wait_for and a tmux server of the test's own, for the tests that read a screen.
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/stand_in.sh"
 # Inside, this shell is process 1: the tmux server is named after the test's pid outside.
 servers=()
 use_server "$(basename "$0" .sh)-$BLG_SHARES_INSIDE"
@@ -209,17 +210,10 @@ for program in "$corvlan" "$firstrun" "$taxfeed" "$COMSPEC"; do
 done
 # Keys piped in before a start answer the prompts.
 export DONTCLRKEYBUF=1
-mkdir -p "$work/tails" "$work/input" "$work/err"
-
-# place_recorder <file>: a stand-in main program that records its command tail in $work/tails.
-place_recorder() {
-  printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tails/$$"\n' "$work" > "$1"
-  chmod +x "$1"
-}
+mkdir -p "$work/input" "$work/err"
 
 # known_users <count>: a register of that many users OLDnn as an earlier sign-on left them (active
 # flag cleared), with their own folders, on the server's disk.
-source "$(dirname "${BASH_SOURCE[0]}")/register.sh"
 known_users() {
   local i
   mkdir -p "$exported/SYS"
@@ -243,12 +237,15 @@ sign_on() {
   sign_ons=$((sign_ons + 1))
 }
 
-# wait_sign_ons: waits for every sign-on started; the count of those that did not end well goes to
+# wait_sign_ons: waits for every sign-on started; the count of those that did not hand over goes to
 # $failed. A sanitizer's report fails the test.
 wait_sign_ons() {
   local pid
   failed=0
-  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  for pid in "${pids[@]}"; do
+    wait "$pid"
+    [[ $? == "$kStandInExit" ]] || failed=$((failed + 1))
+  done
   pids=()
   ! grep -lE 'Sanitizer|runtime error' "$work/err"/* 2>/dev/null ||
     fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work/err"/* | head -40)"
@@ -272,8 +269,8 @@ wait_peers() {
 # recorded: prints what it found, and is false unless every handed-over user is in the register once,
 # whole, and no lock is left. The count of tails goes to $handed.
 check_register() {
-  handed=$(ls "$work/tails" | wc -l)
-  python3 "$BLG_SOURCE/tests/e2e/lib/check_register.py" "$exported" "$work/tails" "$1" "$2"
+  handed=$(handovers)
+  python3 "$BLG_SOURCE/tests/e2e/lib/check_register.py" "$exported" "$work/handed" "$1" "$2"
 }
 
 # mount_sftp_as <name> <user>: a workstation's mount as mount_sftp makes it, logged in as that user, and

@@ -5,15 +5,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux.sh"
 
 site="$work/site"
 starts=0
-failure_details() {
+show_site() {
   echo "--- site:"
   ls -la "$site" 2>/dev/null || true
 }
+failure_shows+=(show_site)
 
-# lay_out_site: installs the build into $work/prefix and lays out $site with the sample client files.
+# lay_out_site: installs the build into $prefix and lays out $site with the sample client files.
 lay_out_site() {
-  cmake --install "$BLG_BUILD" --prefix "$work/prefix" >/dev/null || fail "install failed"
-  "$BLG_SOURCE/tools/site/lay-out-site" "$work/prefix/bin" "$site" --samples >/dev/null || fail "lay-out failed"
+  install_build
+  "$BLG_SOURCE/tools/site/lay-out-site" "$prefix/bin" "$site" --samples >/dev/null || fail "lay-out failed"
 }
 
 # start_in_site <command...>: a shell in the site with the programs' folder on PATH, running the command;

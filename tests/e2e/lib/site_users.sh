@@ -1,6 +1,7 @@
 # Shared by the tests of a product directory that several users share: the users of one group, the
 # programs run as each of them, and the flow every user of a site goes through. Needs root, to run
 # processes as other users; sourced after tmux.sh or shares.sh ($work, fail).
+[[ -n ${kStandInExit-} ]] || source "$(dirname "${BASH_SOURCE[0]}")/stand_in.sh"
 [[ $(id -u) == 0 ]] || { echo "skipped: needs root, to run the programs as several users"; exit 77; }
 command -v setpriv >/dev/null || { echo "skipped: setpriv (util-linux) is not installed"; exit 77; }
 
@@ -65,11 +66,13 @@ made_for_all() {
 }
 
 # lay_out_for_users <folder>: the programs of the build laid out in the folder as a site ships them, with
-# a main program that records, in $work/tails, who started it and with which tail.
+# a main program that records, in $work/handed as the stand-in does, who started it and with which
+# tail; it ends with the stand-in's code.
 lay_out_for_users() {
-  mkdir -p "$work/tails"
-  chmod 1777 "$work/tails"
-  printf '#!/bin/sh\nprintf "%%s" "$*" > "%s/tails/$(id -u).$$"\n' "$work" > "$work/recorder"
+  mkdir -p "$work/handed"
+  chmod 1777 "$work/handed"
+  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\0" "$a"; done > "%s/handed/$(id -u).$$"\nexit %s\n' \
+    "$work" "$kStandInExit" > "$work/recorder"
   install -m 755 "$work/recorder" "$1/BLG.EXE"
   install -m 755 "$BLG_BUILD/setup/firstrun" "$1/TAXORBIT.EXE"
   install -m 755 "$BLG_BUILD/signon/corvlan" "$1/CORVLAN.EXE"
@@ -83,13 +86,13 @@ lay_out_for_users() {
 run_as() {
   local uid=$1 mask=$2 folder=$3 input=$4 before
   shift 4
-  before=$(ls "$work/tails" | grep -c "^$uid\." || true)
+  before=$(ls "$work/handed" | grep -c "^$uid\." || true)
   printf "$input" > "$work/user_input"
   (cd "$folder" && as_user "$uid" "$mask" env DONTCLRKEYBUF=1 COMSPEC="$BLG_BUILD/tools/command/command.com" \
     timeout -k 5 60 "$@" < "$work/user_input" > /dev/null 2> "$work/user_errors")
   local status=$?
   ! grep -qE 'Sanitizer|runtime error' "$work/user_errors" || fail "a sanitizer's report: $(head -40 "$work/user_errors")"
-  [[ $(ls "$work/tails" | grep -c "^$uid\.") -gt $before ]] ||
+  [[ $(ls "$work/handed" | grep -c "^$uid\.") -gt $before ]] ||
     fail "user $uid, umask $mask: $* in $folder did not reach the main program (exit $status): $(cat "$work/user_errors")"
 }
 
@@ -102,7 +105,7 @@ users_share_site() {
   local mask=$1 disk=$2 uid file i
   shift 2
   local folders=("$@")
-  rm -f "$work/tails"/*
+  forget_handovers
   run_as "${site_users[0]}" "$mask" "${folders[0]}" 'yy' ./TAXORBIT.EXE
   [[ ! -e $disk/BLG.EXE ]] && cmp -s "$disk/TAXORBIT.EXE" "$work/recorder" || fail "umask $mask: the launcher's first start did not put the main program in place"
   for i in 0 1 2; do

@@ -1,8 +1,8 @@
-# Shared by the real-terminal tests: a scratch directory $work and tmux servers of the test's own (-L),
-# all gone at exit; the screen of $session on $server read, typed at and waited for.
+# Shared by the real-terminal tests: tmux servers of the test's own (-L), gone at exit with $work
+# (work.sh); the screen of $session on $server read, typed at and waited for.
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/work.sh"
 
-work=$(mktemp -d)
 servers=()
 session=none
 # end_programs <server>: what the panes' shells still run is ended while its terminal is there. Ended by
@@ -31,8 +31,7 @@ cleanup() {
     tmux -L "$name" kill-server 2>/dev/null || true
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$name"
   done
-  # A program just killed with its server may still be writing in $work.
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
+  remove_work
 }
 trap cleanup EXIT
 
@@ -45,25 +44,15 @@ use_server() {
 }
 use_server "$(basename "$0" .sh)"
 
-# built <variable> <path in the build>: the variable names the program built there; without it the test fails.
-built() {
-  [ -x "${BLG_BUILD:?}/$2" ] || { echo "no binary at $BLG_BUILD/$2"; exit 1; }
-  printf -v "$1" '%s' "$BLG_BUILD/$2"
-}
-
 screen() { tmux -L "$server" capture-pane -p -t "$session" "$@"; }
 keys() { tmux -L "$server" send-keys -t "$session" "$@"; }
 shows() { screen | grep -qF -- "$1"; }
 
-# What a test shows on failure besides the screen; a test may define its own.
-failure_details() { :; }
-fail() {
-  echo "FAIL: $*"
+show_screen() {
   echo "--- screen:"
   screen 2>/dev/null || true
-  failure_details
-  exit 1
 }
+failure_shows+=(show_screen)
 
 # wait_for <condition> [seconds]: until the shell condition holds (15 s unless told).
 wait_for() {
