@@ -15,7 +15,6 @@
 
 using platform::Attribute;
 using platform::Byte;
-using platform::KeyPress;
 using platform::Word;
 
 namespace platform {
