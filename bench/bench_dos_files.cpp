@@ -18,6 +18,8 @@
 
 #include "platform/dos/dos.h"
 
+using platform::Status;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

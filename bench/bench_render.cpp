@@ -11,11 +11,13 @@
 
 #include "platform/display/renderer.h"
 
+using platform::Byte;
+
 namespace {
 
 using platform::ScreenImage;
-using platform::TerminalCaps;
-using platform::TerminalView;
+using platform::display::TerminalCaps;
+using platform::display::TerminalView;
 
 // xterm-256color in a UTF-8 locale.
 TerminalCaps Caps() {
@@ -82,11 +84,11 @@ int main() {
   const ScreenImage screen = TitleScreen();
 
   TerminalView view;
-  const std::string full = platform::RenderChanges(view, screen, caps);
+  const std::string full = platform::display::RenderChanges(view, screen, caps);
   ScreenImage typed = screen;
   Put(typed, 21, 19, "S", 0x70);
   typed.cursorColumn = 20;
-  const std::string one = platform::RenderChanges(view, typed, caps);
+  const std::string one = platform::display::RenderChanges(view, typed, caps);
 
   const int null = open("/dev/null", O_WRONLY);
   if (null < 0) return 1;
@@ -94,7 +96,7 @@ int main() {
   std::size_t sink = 0;
   const double render = MedianNanoseconds(kRuns, [&] {
     TerminalView fresh;
-    sink += platform::RenderChanges(fresh, screen, caps).size();
+    sink += platform::display::RenderChanges(fresh, screen, caps).size();
   });
   const double write = MedianNanoseconds(kRuns, [&] {
     if (::write(null, full.data(), full.size()) != static_cast<ssize_t>(full.size())) ++sink;

@@ -72,7 +72,8 @@ int main() {
   const fs::path registerPath = root / "SYS" / "USERID.FIL";
   WriteRegister(registerPath);
   fs::current_path(root);
-  platform::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, sizeof(signon::UserRecord));
+  platform::runtime::AssignRecords(signon::UserRegister, signon::kUserRegisterPath,
+                                   sizeof(signon::UserRecord));
   signon::UserId = "U65535  ";
 
   const double find = MedianSeconds([] {

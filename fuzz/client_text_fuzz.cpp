@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       << std::string_view(reinterpret_cast<const char*>(data), size);
 
   std::vector<std::string> expected;
-  platform::CStreamPtr stream(platform::FOpen("CLIENT.INT", "r"));
+  platform::runtime::CStreamPtr stream(platform::runtime::FOpen("CLIENT.INT", "r"));
   char is[import::kPieceSize + 1];
-  while (platform::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
+  while (platform::runtime::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
     std::string piece(is);
     if (!piece.empty() && piece.back() == '\n') piece.pop_back();
     expected.push_back(piece);

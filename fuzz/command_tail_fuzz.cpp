@@ -16,6 +16,8 @@
 #include "signon/startup.h"
 #include "tests/support/headless.h"
 
+using platform::runtime::PString;
+
 namespace {
 
 namespace headless = platform::headless;
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::Options options;
   if (size > 0) options.arguments = {argument};
   headless::Reset(options);
-  const std::string_view tail = platform::DosCommandTail();
+  const std::string_view tail = platform::process::DosCommandTail();
   Check(tail == (size > 0 ? " " + argument : std::string()));
 
   headless::Outcome outcome = headless::Run(setup::ReadLauncherOptions);

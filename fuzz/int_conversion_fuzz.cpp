@@ -33,16 +33,16 @@ enum class Pieces { kCopied, kInPlace };
 // The taxpayer file of a client file converted after one that left the zoom code `lastZoom`, which
 // then holds the code the next file follows.
 std::string Convert(Pieces pieces, const char* dosName, import::ZoomCode& lastZoom) {
-  platform::CStream* in = platform::FOpen(dosName, "r");
+  platform::runtime::CStream* in = platform::runtime::FOpen(dosName, "r");
   Check(in != nullptr);
   const auto inPlace = [in](std::size_t& length) -> const char* {
-    return platform::FGetsInPlace(import::kPieceSize, in, length);
+    return platform::runtime::FGetsInPlace(import::kPieceSize, in, length);
   };
   import::Converted converted = pieces == Pieces::kCopied
                                     ? import::ConvertPieces(import::FgetsPieces(in), lastZoom)
                                     : import::ConvertPieces(inPlace, lastZoom);
-  Check(!platform::FError(in));
-  platform::FClose(in);
+  Check(!platform::runtime::FError(in));
+  platform::runtime::FClose(in);
   lastZoom = converted.lastZoom;
   return converted.txp;
 }

@@ -9,10 +9,13 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/keyboard/key_decoder.h"
 
+using platform::Byte;
+using platform::KeyPress;
+
 namespace {
 
-using platform::KeyDecoder;
-using platform::KeypadStyle;
+using platform::keyboard::KeyDecoder;
+using platform::keyboard::KeypadStyle;
 
 void Drain(KeyDecoder& decoder, std::vector<KeyPress>& keys) {
   KeyPress key{};

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   headless::Reset();
   headless::Type("x");  // ends the wait after a register failure
   signon::RegisterLockHeld = false;
-  platform::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, kRecord);
+  platform::runtime::AssignRecords(signon::UserRegister, signon::kUserRegisterPath, kRecord);
   signon::UserId = id;
   bool found = false;
   const headless::Outcome outcome = headless::Run([&] {

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string_view> lines = Lines(file);
 
   headless::Reset();
-  platform::AssignText(signon::VersionFile, "BLG.VER");
+  platform::runtime::AssignText(signon::VersionFile, "BLG.VER");
   signon::VersionLabel = "old";
   headless::Outcome outcome = headless::Run(signon::ReadVersionFile);
   Check(outcome.end == headless::Outcome::End::Exited && outcome.exitCode == 0);

@@ -9,10 +9,10 @@
 
 namespace import {
 
-using platform::Bytes16;
-using platform::ByteMask;
-using platform::LoadBlock;
-using platform::Splat;
+using platform::runtime::ByteMask;
+using platform::runtime::Bytes16;
+using platform::runtime::LoadBlock;
+using platform::runtime::Splat;
 
 namespace {
 

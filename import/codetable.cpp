@@ -3,6 +3,8 @@
 
 #include "import/taxfeed.h"
 
+using platform::DWord;
+
 namespace import {
 
 namespace {

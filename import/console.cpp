@@ -3,6 +3,9 @@
 
 #include "platform/display/video.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace import {
 
 namespace {
@@ -16,14 +19,14 @@ void setcolours(Byte text, Byte background) {
 }
 
 void clearscreen() {
-  platform::BiosScrollUp(0, colours, 0, 0, 24, 79);
-  platform::BiosSetCursorPosition(0, 0);
+  platform::display::BiosScrollUp(0, colours, 0, 0, 24, 79);
+  platform::display::BiosSetCursorPosition(0, 0);
 }
 
 void movecursor(int column, int row) {
-  platform::BiosSetCursorPosition(static_cast<Byte>(row - 1), static_cast<Byte>(column - 1));
+  platform::display::BiosSetCursorPosition(static_cast<Byte>(row - 1), static_cast<Byte>(column - 1));
 }
 
-void writeout(std::string_view text) { platform::ConsoleWrite(text, colours); }
+void writeout(std::string_view text) { platform::display::ConsoleWrite(text, colours); }
 
 }  // namespace import

@@ -7,7 +7,7 @@
 
 namespace import {
 
-void setcolours(Byte text, Byte background);
+void setcolours(platform::Byte text, platform::Byte background);
 // The whole screen blank in the current colours, the cursor at column 1 of row 1.
 void clearscreen();
 void movecursor(int column, int row);

@@ -11,6 +11,8 @@
 #include "import/import_run.h"
 #include "import/taxfeed.h"
 
+using platform::Status;
+
 namespace import {
 
 namespace {

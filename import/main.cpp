@@ -2,8 +2,10 @@
 #include "import/taxfeed.h"
 #include "platform/process/process.h"
 
+using platform::Byte;
+
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
+  platform::process::StartProgram(argc, argv);
   // -1 from a failed start of the main program is exit code 255.
-  platform::DosExit(static_cast<Byte>(import::taxfeed(platform::CArguments())));
+  platform::process::DosExit(static_cast<Byte>(import::taxfeed(platform::process::CArguments())));
 }

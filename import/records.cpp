@@ -7,13 +7,15 @@
 #include "import/conversion.h"
 #include "platform/runtime/byte_blocks.h"
 
+using platform::DWord;
+
 namespace import {
 
-using platform::ByteMask;
-using platform::Bytes16;
-using platform::LoadBlock;
-using platform::Splat;
-using platform::StoreBlock;
+using platform::runtime::ByteMask;
+using platform::runtime::Bytes16;
+using platform::runtime::LoadBlock;
+using platform::runtime::Splat;
+using platform::runtime::StoreBlock;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "platform/display/video.h"
 #include "platform/timer/timer.h"
 
+using platform::Word;
+
 namespace import {
 
 namespace {
@@ -33,7 +35,7 @@ constexpr int kNoteTicks = 55;
 
 }  // namespace
 
-void setcursor(Word shape) { platform::BiosSetCursorType(shape); }
+void setcursor(Word shape) { platform::display::BiosSetCursorType(shape); }
 
 void shownotes(const std::vector<std::string>& notes) {
   if (notes.empty()) return;
@@ -46,7 +48,7 @@ void shownotes(const std::vector<std::string>& notes) {
       writeout(notes[i].substr(0, kNoteWidth));
     }
   }
-  for (int tick = 0; tick < kNoteTicks; ++tick) platform::WaitForNextTick();
+  for (int tick = 0; tick < kNoteTicks; ++tick) platform::timer::WaitForNextTick();
 }
 
 void scrnbox() {

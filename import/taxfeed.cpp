@@ -31,7 +31,7 @@ int taxfeed(const std::vector<std::string>& arguments) {
   // An empty command line gives the main program an empty command tail.
   std::vector<std::string> tail;
   if (!cmdline.empty()) tail.push_back(cmdline);
-  platform::DosExec("taxorbit.exe", tail);
+  platform::process::DosExec("taxorbit.exe", tail);
   return -1;
 }
 

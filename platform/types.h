@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+namespace platform {
+
 using Byte = std::uint8_t;
 using Word = std::uint16_t;
 using DWord = std::uint32_t;
@@ -21,3 +23,5 @@ struct KeyPress {
   KeyWord word;
   bool ctrl = false;
 };
+
+}  // namespace platform

@@ -4,17 +4,19 @@
 
 #include "platform/process/process.h"
 
+using platform::runtime::VarString;
+
 namespace setup {
 
 void GetCommandTail(VarString destination, std::size_t size) {
-  std::string_view tail = platform::DosCommandTail();
+  std::string_view tail = platform::process::DosCommandTail();
   destination.SetLength(0);
   std::fill_n(destination.data(), destination.capacity(), '\0');
   std::size_t n = std::min(tail.size() + 1, size);
   if (n > 1) destination.Assign(tail.substr(0, n - 1));
 }
 
-std::size_t CommandTailLength() { return platform::DosCommandTail().size(); }
+std::size_t CommandTailLength() { return platform::process::DosCommandTail().size(); }
 
 void NextToken(VarString source, VarString destination, std::size_t limit) {
   std::string_view rest = source.view();

@@ -8,6 +8,12 @@
 #include "setup/launcher_state.h"
 #include "toolbox/dos/files.h"
 
+using platform::Byte;
+using platform::Status;
+
+namespace process = platform::process;
+namespace runtime = platform::runtime;
+
 namespace setup {
 
 using namespace toolbox;
@@ -19,18 +25,18 @@ constexpr const char* kMarkerFile = "TFG.Fil";
 constexpr const char* kMarkerLine = "T";
 
 void WriteTallyforgeMarker() {
-  platform::TextFile marker;
-  platform::AssignText(marker, kMarkerFile);
-  platform::IoCheck(platform::RewriteText(marker), kMarkerFile);
-  platform::IoCheck(platform::WriteLine(marker, kMarkerLine), kMarkerFile);
-  platform::IoCheck(platform::CloseText(marker), kMarkerFile);
+  runtime::TextFile marker;
+  runtime::AssignText(marker, kMarkerFile);
+  runtime::IoCheck(runtime::RewriteText(marker), kMarkerFile);
+  runtime::IoCheck(runtime::WriteLine(marker, kMarkerLine), kMarkerFile);
+  runtime::IoCheck(runtime::CloseText(marker), kMarkerFile);
 }
 
 // As for every refusal of the launcher.
 constexpr Byte kStoppedExitCode = 1;
 
 [[noreturn]] void StopLayout(const std::string& what) {
-  platform::DosExitWithMessage(
+  process::DosExitWithMessage(
       "TAXORBIT: " + what + "; the layout stopped and the main program was not started.", kStoppedExitCode);
 }
 
@@ -39,11 +45,11 @@ constexpr Byte kStoppedExitCode = 1;
 // TAXORBIT.EXE no longer this launcher: a launcher started at the same time on another workstation
 // has put the main program in place already.
 void PutMainProgramInPlace() {
-  platform::RunCommandProcessor("Attrib -R TaxOrbit.exe > Nul");
+  process::RunCommandProcessor("Attrib -R TaxOrbit.exe > Nul");
   const Status status = platform::dos::Replace("BLG.exe", "Taxorbit.exe");
   if (status == platform::dos::kOk) return;
   if (status == platform::dos::kFileNotFound) {
-    if (FileExists("Taxorbit.exe") && !platform::IsRunningProgram("Taxorbit.exe")) return;
+    if (FileExists("Taxorbit.exe") && !process::IsRunningProgram("Taxorbit.exe")) return;
     StopLayout("BLG.EXE, the main program as shipped, is missing");
   }
   StopLayout("BLG.EXE could not take the place of TAXORBIT.EXE (DOS error " + std::to_string(status) + ")");
@@ -58,8 +64,8 @@ void DeleteOrStop(const char* name, const char* shown) {
 
 void LayOutProgramFiles() {
   // Commands run at every step but the marker's: without a command processor nothing is changed.
-  if (!platform::CommandProcessorFound()) {
-    platform::DosExitWithMessage(
+  if (!process::CommandProcessorFound()) {
+    process::DosExitWithMessage(
         "TAXORBIT: the command processor COMMAND.COM cannot be found (see COMSPEC and "
         "PATH); nothing was changed and the main program was not started.",
         kStoppedExitCode);
@@ -67,7 +73,7 @@ void LayOutProgramFiles() {
   // The attribute command runs before the deletion of its file, since DOS does not delete a
   // read-only file.
   if (!NetworkInstall) {
-    platform::RunCommandProcessor("Attrib -R Corvlan.exe > Nul");
+    process::RunCommandProcessor("Attrib -R Corvlan.exe > Nul");
     DeleteOrStop("Corvlan.exe", "CORVLAN.EXE");
   }
   if (TallyforgeUser) {

@@ -8,6 +8,11 @@
 #include "toolbox/screen/popup_windows.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+
+using platform::runtime::CharSet;
+using platform::runtime::PString;
+
 namespace setup {
 
 using namespace toolbox;

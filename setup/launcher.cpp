@@ -12,6 +12,10 @@
 #include "toolbox/dos/programs.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+
+using platform::runtime::PString;
+
 namespace setup {
 
 using namespace toolbox;
@@ -28,16 +32,17 @@ void RunLauncher() {
   // An Abort in the critical-error box ends the run at once, exit code 0.
   SetAbortPoint(TerminateNormally);
   // A hang-up, or the end of scripted input at a question, gives up the run the same way.
-  platform::SetHangUpHandler(ResumeAtAbortPoint);
+  platform::process::SetHangUpHandler(ResumeAtAbortPoint);
   HideCursor();
   InstallCriticalErrorHandler();
   ReadLauncherOptions();
   // A tail longer than DOS hands a program cannot go on to the main program unchanged, and a cut one
   // could mean something else to it: the run ends before anything is asked or changed.
   if (CommandTailLength() > kMaxCommandTail) {
-    platform::DosExitWithMessage("TAXORBIT: the command line is longer than the 127 characters DOS hands on to a "
-                                 "program; nothing was changed and the main program was not started.",
-                                 kRefusedExitCode);
+    platform::process::DosExitWithMessage(
+        "TAXORBIT: the command line is longer than the 127 characters DOS hands on to a "
+        "program; nothing was changed and the main program was not started.",
+        kRefusedExitCode);
   }
   // The handler's box needs Palette and VideoSegment before the first file operation.
   SelectLauncherPalette(UseMonochrome);

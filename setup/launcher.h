@@ -6,7 +6,7 @@
 namespace setup {
 
 // ".\Taxorbit " and the saved tail: the command that starts the main program.
-extern PString<11 + kMaxCommandTail> LaunchCommand;
+extern platform::runtime::PString<11 + kMaxCommandTail> LaunchCommand;
 
 // Returns only when the main program could not be started.
 void RunLauncher();

@@ -6,6 +6,8 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+
 namespace setup {
 
 using namespace toolbox;
@@ -23,7 +25,7 @@ constexpr std::array<Attribute, 16> kColourPalette = {0x17, 0x30, 0x20, 0x1F, 0x
 
 void SelectLauncherPalette(bool monochrome) {
   Palette = monochrome ? kMonochromePalette : kColourPalette;
-  VideoSegment = IsColourDisplay() ? platform::kColourSegment : platform::kMonoSegment;
+  VideoSegment = IsColourDisplay() ? platform::display::kColourSegment : platform::display::kMonoSegment;
 }
 
 }  // namespace setup

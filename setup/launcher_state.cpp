@@ -1,5 +1,7 @@
 #include "setup/launcher_state.h"
 
+using platform::runtime::PString;
+
 namespace setup {
 
 bool AskQuestions = true;

@@ -17,12 +17,12 @@ extern bool TallyforgeUser;
 // The monochrome palette: the display is monochrome or the command line says "/M".
 extern bool UseMonochrome;
 // Working copy of the command tail, eaten from the front by NextToken.
-extern PString<81> CommandTail;
+extern platform::runtime::PString<81> CommandTail;
 // The whole command tail as given, handed on to the main program unchanged.
-extern PString<kMaxCommandTail> SavedTail;
+extern platform::runtime::PString<kMaxCommandTail> SavedTail;
 // The last token taken off CommandTail.
-extern PString<11> Token;
+extern platform::runtime::PString<11> Token;
 // Version text from BLG.VER, shown on the title line.
-extern PString<5> ShortVersion;
+extern platform::runtime::PString<5> ShortVersion;
 
 }  // namespace setup

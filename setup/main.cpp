@@ -4,7 +4,7 @@
 #include "toolbox/dos/programs.h"
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
+  platform::process::StartProgram(argc, argv);
   setup::RunLauncher();
   toolbox::TerminateNormally();
 }

@@ -4,6 +4,10 @@
 #include "setup/launcher_state.h"
 #include "toolbox/dos/dos_strings.h"
 
+namespace runtime = platform::runtime;
+
+using runtime::PString;
+
 namespace setup {
 
 using namespace toolbox;
@@ -15,19 +19,19 @@ constexpr const char* kVersionFile = "BLG.VER";
 }  // namespace
 
 void ReadShortVersion() {
-  platform::TextFile file;
+  runtime::TextFile file;
   PString<3> release;
   PString<2> level;
-  platform::AssignText(file, kVersionFile);
-  platform::IoCheck(platform::ResetText(file, platform::dos::kAccessRead | platform::dos::kDenyNone),
-                    kVersionFile);
-  platform::IoCheck(platform::SkipLine(file), kVersionFile);
-  platform::IoCheck(platform::ReadChars(file, release, 3), kVersionFile);
-  platform::IoCheck(platform::SkipLine(file), kVersionFile);
-  platform::IoCheck(platform::ReadChars(file, level, 2), kVersionFile);
-  platform::IoCheck(platform::SkipLine(file), kVersionFile);
+  runtime::AssignText(file, kVersionFile);
+  runtime::IoCheck(runtime::ResetText(file, platform::dos::kAccessRead | platform::dos::kDenyNone),
+                   kVersionFile);
+  runtime::IoCheck(runtime::SkipLine(file), kVersionFile);
+  runtime::IoCheck(runtime::ReadChars(file, release, 3), kVersionFile);
+  runtime::IoCheck(runtime::SkipLine(file), kVersionFile);
+  runtime::IoCheck(runtime::ReadChars(file, level, 2), kVersionFile);
+  runtime::IoCheck(runtime::SkipLine(file), kVersionFile);
   ShortVersion = Concat(release, level).view();
-  platform::IoCheck(platform::CloseText(file), kVersionFile);
+  runtime::IoCheck(runtime::CloseText(file), kVersionFile);
 }
 
 }  // namespace setup

@@ -3,6 +3,8 @@
 #include "setup/launcher_state.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+
 namespace setup {
 
 using namespace toolbox;

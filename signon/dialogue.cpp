@@ -8,8 +8,13 @@
 #include "signon/startup.h"
 #include "signon/user_register.h"
 #include "toolbox/dos/files.h"
+#include "toolbox/screen/key_mapping.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
+
+using platform::Byte;
+using platform::KeyCode;
+using platform::Word;
 
 namespace signon {
 

@@ -4,8 +4,15 @@
 
 #include "platform/ascii.h"
 #include "platform/runtime/charset.h"
+#include "toolbox/screen/key_mapping.h"
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
+
+using platform::Byte;
+using platform::KeyCode;
+using platform::Word;
+
+using platform::runtime::CharSet;
 
 namespace signon {
 

@@ -23,19 +23,12 @@ struct FieldText {
   std::array<char, 80> cells{};
 };
 
-// The key codes the fields and the dialogue test.
-constexpr KeyCode kBackspaceKey = 8;
-constexpr KeyCode kEnterKey = 13;
-constexpr KeyCode kEscKey = 27;
-constexpr KeyCode kCursorLeftKey = 28;   // Ctrl+Backslash
-constexpr KeyCode kCursorRightKey = 29;  // Ctrl+Right bracket
-constexpr KeyCode kF3Key = 189;
 // LastKey while an edit is in progress.
-constexpr Word kEditing = 32;
+constexpr platform::Word kEditing = 32;
 
 extern FieldText FieldBuffer;
 // The key that ended the last edit (13, 27 or 189); 32 while an edit is in progress.
-extern Word LastKey;
+extern platform::Word LastKey;
 
 // Paints the field: dots unless its first position holds a character; entry 14 during an edit, else 4.
 void ShowField(int row, int column, int width);

@@ -2,6 +2,6 @@
 #include "signon/main_flow.h"
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
+  platform::process::StartProgram(argc, argv);
   signon::SignOnMain();
 }

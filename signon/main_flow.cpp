@@ -9,6 +9,8 @@
 #include "toolbox/screen/keyboard_input.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::runtime::PString;
+
 namespace signon {
 
 using namespace toolbox;
@@ -24,9 +26,9 @@ void EndOnHangUp() {
 }
 
 void SignOnMain() {
-  platform::SetHangUpHandler(EndOnHangUp);
-  platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
-  platform::AssignText(VersionFile, "BLG.VER");
+  platform::process::SetHangUpHandler(EndOnHangUp);
+  platform::runtime::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
+  platform::runtime::AssignText(VersionFile, "BLG.VER");
   ReadCommandLine();
   DecideMonochromeSwitch();
   SelectColourSet();

@@ -7,7 +7,7 @@
 namespace signon {
 
 // "TAXORBIT ", the 8 characters of UserId, then " /M *" with the monochrome switch, else " *".
-PString<toolbox::kConcatCapacity> MainProgramCommand();
+platform::runtime::PString<toolbox::kConcatCapacity> MainProgramCommand();
 // A hang-up or the end of scripted input: a register lock this run holds is released before corvlan
 // ends with exit code 99 (the layer ends it by the signal, after a hang-up).
 [[noreturn]] void EndOnHangUp();

@@ -2,12 +2,15 @@
 
 #include "platform/timer/timer.h"
 
+using platform::Word;
+
 namespace signon {
 
 void PauseTicks(Word ticks) {
-  Word start = platform::BiosTickCount();
+  Word start = platform::timer::BiosTickCount();
   // Sleeps tick by tick instead of polling the count.
-  while (static_cast<Word>(platform::BiosTickCount() - start) < ticks) platform::WaitForNextTick();
+  while (static_cast<Word>(platform::timer::BiosTickCount() - start) < ticks)
+    platform::timer::WaitForNextTick();
 }
 
 void PauseSeconds(Word n) { PauseTicks(static_cast<Word>(kTicksPerSecond * n)); }

@@ -4,11 +4,11 @@
 
 namespace signon {
 
-constexpr Word kTicksPerSecond = 18;
+constexpr platform::Word kTicksPerSecond = 18;
 
 // Waits until the tick count has advanced by at least `ticks`, counted modulo 65536.
-void PauseTicks(Word ticks);
+void PauseTicks(platform::Word ticks);
 // PauseTicks of 18 x n.
-void PauseSeconds(Word n);
+void PauseSeconds(platform::Word n);
 
 }  // namespace signon

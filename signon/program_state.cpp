@@ -1,5 +1,7 @@
 #include "signon/program_state.h"
 
+using platform::runtime::PString;
+
 namespace signon {
 
 PString<80> CommandLine;

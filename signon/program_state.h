@@ -5,14 +5,14 @@
 namespace signon {
 
 // The command tail without its first character (normally the blank after the program name).
-extern PString<80> CommandLine;
+extern platform::runtime::PString<80> CommandLine;
 // 'M' when the command line asks for the monochrome colours, otherwise a blank.
 extern char MonochromeSwitch;
 // Shown on the title line.
-extern PString<80> VersionLabel;
+extern platform::runtime::PString<80> VersionLabel;
 // False until the sign-on dialogue accepts a user.
 extern bool SignedOn;
 // The accepted user's ID: always 8 characters, upper case, blank padded.
-extern PString<8> UserId;
+extern platform::runtime::PString<8> UserId;
 
 }  // namespace signon

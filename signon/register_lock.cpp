@@ -13,6 +13,13 @@
 #include "signon/startup.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::DWord;
+using platform::Status;
+using platform::Word;
+
+namespace process = platform::process;
+
 namespace signon {
 
 using namespace toolbox;
@@ -90,7 +97,7 @@ std::string Now() {
 
 LockHolder NewHolder() {
   LockHolder holder;
-  holder.process = platform::ThisProcess();
+  holder.process = process::ThisProcess();
   holder.since = Now();
   char take[24];
   std::snprintf(take, sizeof take, "%08x%08x", static_cast<unsigned>(Random()()),
@@ -164,7 +171,7 @@ Attempt TryTake(Status& refused) {
   return read != 0 && Unreachable(read) ? Attempt::Unreachable : Attempt::Held;
 }
 
-bool SameProcess(const platform::ProcessIdentity& a, const platform::ProcessIdentity& b) {
+bool SameProcess(const process::ProcessIdentity& a, const process::ProcessIdentity& b) {
   return !a.machine.empty() && a.machine == b.machine && a.boot == b.boot && a.process == b.process &&
          a.started == b.started;
 }
@@ -172,8 +179,8 @@ bool SameProcess(const platform::ProcessIdentity& a, const platform::ProcessIden
 // A lock nobody will release: its run of this machine has ended, or it is this run's own from an
 // attempt whose outcome could not be read.
 bool Stale(const LockHolder& holder) {
-  return platform::StateOf(holder.process) == platform::ProcessState::Gone ||
-         SameProcess(holder.process, platform::ThisProcess());
+  return process::StateOf(holder.process) == process::ProcessState::Gone ||
+         SameProcess(holder.process, process::ThisProcess());
 }
 
 // The take-over of a stale lock, by one run only: the runs that find the same stale lock each try
@@ -207,7 +214,7 @@ void ShowHolder(const std::string& text) {
   if (!holder) {
     ShowHolderLine("Held by a sign-on that does not name itself.");
   } else {
-    const bool running = platform::StateOf(holder->process) == platform::ProcessState::Running;
+    const bool running = process::StateOf(holder->process) == process::ProcessState::Running;
     const std::string rest = ", process " + std::to_string(holder->process.process) +
                              (running ? " (running)" : "") + ", since " + holder->since + ".";
     // The workstation's name gives way where the line is too long.
@@ -268,7 +275,7 @@ std::optional<LockHolder> ReadHolderText(std::string_view text) {
 }
 
 bool TakeRegisterLock() {
-  const Word start = platform::BiosTickCount();
+  const Word start = platform::timer::BiosTickCount();
   bool heldShown = false;
   // Whether the holder of a lock found is to be looked at: at the first attempt, and once the wait
   // has gone on for a while (its holder may have died meanwhile).
@@ -292,11 +299,11 @@ bool TakeRegisterLock() {
       ShowRefusal(refused);
       return false;
     }
-    const Word elapsed = static_cast<Word>(platform::BiosTickCount() - start);
+    const Word elapsed = static_cast<Word>(platform::timer::BiosTickCount() - start);
     if (elapsed >= kWaitTicks) break;
     PauseTicks(std::min<Word>(RetryPause(attempt), static_cast<Word>(kWaitTicks - elapsed)));
     if (outcome == Attempt::Held && !heldShown &&
-        static_cast<Word>(platform::BiosTickCount() - start) >= kMessageTicks) {
+        static_cast<Word>(platform::timer::BiosTickCount() - start) >= kMessageTicks) {
       ShowMessage("The user lock file USERLOK.LOK cannot be created.");
       heldShown = true;
       lookAtHolder = true;

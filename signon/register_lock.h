@@ -21,7 +21,7 @@ extern bool RegisterLockHeld;
 
 // What a lock file written by this program says of its holder.
 struct LockHolder {
-  platform::ProcessIdentity process;
+  platform::process::ProcessIdentity process;
   std::string since;  // local time of the taking, "YYYY-MM-DD HH:MM:SS"
   std::string take;   // tells one taking of the lock from every other
 };

@@ -15,11 +15,19 @@
 #include "toolbox/screen/screen_output.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Status;
+
+namespace runtime = platform::runtime;
+
+using runtime::PString;
+
 namespace signon {
 
 using namespace toolbox;
 
-platform::TextFile VersionFile;
+runtime::TextFile VersionFile;
 
 namespace {
 
@@ -41,7 +49,7 @@ bool IsM(std::size_t position) {
 }  // namespace
 
 void ReadCommandLine() {
-  std::string_view tail = platform::DosCommandTail();
+  std::string_view tail = platform::process::DosCommandTail();
   if (tail.size() > kLongestTail || tail.empty())
     CommandLine = "";
   else
@@ -59,30 +67,30 @@ void DecideMonochromeSwitch() {
 void SelectColourSet() {
   bool colour = IsColourDisplay();
   Palette = colour && MonochromeSwitch != 'M' ? kColourSet : kMonochromeSet;
-  VideoSegment = colour ? platform::kColourSegment : platform::kMonoSegment;
+  VideoSegment = colour ? platform::display::kColourSegment : platform::display::kMonoSegment;
 }
 
 void ReadVersionFile() {
-  if (platform::ResetText(VersionFile, kVersionFileMode) != 0) {
+  if (runtime::ResetText(VersionFile, kVersionFileMode) != 0) {
     VersionLabel = "X";
     return;
   }
   // Missing lines read as empty ones.
   PString<80> first;
   PString<80> second;
-  platform::SkipLine(VersionFile);
-  platform::ReadLine(VersionFile, first);
+  runtime::SkipLine(VersionFile);
+  runtime::ReadLine(VersionFile, first);
   Trim(first);
-  platform::ReadLine(VersionFile, second);
+  runtime::ReadLine(VersionFile, second);
   Trim(second);
   VersionLabel = Concat("Ver ", first, second).view();
-  platform::CloseText(VersionFile);
+  runtime::CloseText(VersionFile);
 }
 
 void EnsureSysDirectory() {
   DirEntry entry;
   if (FindFirstEntry(".\\SYS", platform::dos::kDirectory, entry) == 0) return;
-  if (platform::RunCommandProcessor("MD .\\SYS") == 0) return;
+  if (platform::process::RunCommandProcessor("MD .\\SYS") == 0) return;
   ClearScreen();
   DrawSignOnScreen();
   ShowMessage("The command processor COMMAND.COM cannot be found: see COMSPEC and PATH.");
@@ -125,6 +133,6 @@ void ExitAfterKey() {
   Terminate(kSignOnExitCode);
 }
 
-bool KeyWaiting() { return platform::DosInputStatus(); }
+bool KeyWaiting() { return platform::keyboard::DosInputStatus(); }
 
 }  // namespace signon

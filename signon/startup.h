@@ -9,10 +9,10 @@
 namespace signon {
 
 // Every ending of corvlan's own.
-constexpr Byte kSignOnExitCode = 99;
+constexpr platform::Byte kSignOnExitCode = 99;
 
 // The version file's file variable.
-extern platform::TextFile VersionFile;
+extern platform::runtime::TextFile VersionFile;
 
 // CommandLine from the DOS command tail; empty when the tail is longer than 80 characters.
 void ReadCommandLine();
@@ -28,7 +28,7 @@ void DrawSignOnScreen();
 // A message on the sign-on screen's row 23, in place of whatever was there.
 void ShowMessage(std::string_view text);
 // Statuses of the hardware kind: the share's server or the network is gone, not the file asked for.
-bool Unreachable(Status status);
+bool Unreachable(platform::Status status);
 // The message for them.
 void ShowUnreachable();
 // The user left: clear screen, cursor back, exit code 99.

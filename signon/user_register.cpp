@@ -12,11 +12,19 @@
 #include "toolbox/dos/files.h"
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+using platform::DWord;
+using platform::Status;
+
+namespace runtime = platform::runtime;
+
+using runtime::PString;
+
 namespace signon {
 
 using namespace toolbox;
 
-platform::RecordFile UserRegister;
+runtime::RecordFile UserRegister;
 UserRecord WorkingRecord;
 DWord RecordNumber = 0;
 
@@ -31,7 +39,7 @@ constexpr std::size_t kBlockRecords = 1260;
 std::array<UserRecord, kBlockRecords> SearchBlock;
 
 [[noreturn]] void RegisterFailure() {
-  if (UserRegister.open) platform::CloseRecords(UserRegister);
+  if (UserRegister.open) runtime::CloseRecords(UserRegister);
   ReleaseRegisterLock();
   ExitAfterKey();
 }
@@ -104,10 +112,10 @@ bool FindUser() {
   }
   // Only whole records count; a piece left at the end is overwritten by the next user added.
   DWord count = entry.size / DWord{sizeof(UserRecord)};
-  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
+  if (runtime::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
   bool found = SearchRecords(count);
   if (!found) RecordNumber = count + 1;
-  platform::CloseRecords(UserRegister);
+  runtime::CloseRecords(UserRegister);
   return found;
 }
 
@@ -115,8 +123,8 @@ namespace {
 
 // Record n of the open register.
 bool ReadOpenRecord(DWord n, UserRecord& record) {
-  Status status = platform::SeekRecord(UserRegister, n - 1);
-  if (status == 0) status = platform::ReadRecord(UserRegister, &record);
+  Status status = runtime::SeekRecord(UserRegister, n - 1);
+  if (status == 0) status = runtime::ReadRecord(UserRegister, &record);
   return status == 0;
 }
 
@@ -131,18 +139,18 @@ void OpenAndPlaceRecord() {
     Status status;
     if (RecordNumber == 0) {
       RecordNumber = 1;
-      status = platform::RewriteRecords(UserRegister);
+      status = runtime::RewriteRecords(UserRegister);
     } else {
-      status = platform::ResetRecords(UserRegister, kRegisterFileMode);
+      status = runtime::ResetRecords(UserRegister, kRegisterFileMode);
     }
     if (status != 0) RegisterFailure();
     return;
   }
-  if (platform::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
+  if (runtime::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
   UserRecord stored;
   if (RecordNumber >= 1 && RecordNumber <= count && ReadOpenRecord(RecordNumber, stored) && SameId(stored)) return;
   if (RecordNumber == count + 1) return;
-  if (platform::SeekRecord(UserRegister, 0) != 0) RegisterFailure();
+  if (runtime::SeekRecord(UserRegister, 0) != 0) RegisterFailure();
   if (!SearchRecords(count)) RecordNumber = count + 1;
 }
 
@@ -152,13 +160,13 @@ bool WriteWorkingRecord() {
   // An existing marker stays as it is; without the user's directory there is none.
   CreateExclusive(InUseMarker().str().c_str());
   WorkingRecord.active = 1;
-  Status status = platform::SeekRecord(UserRegister, RecordNumber - 1);
-  if (status == 0) status = platform::WriteRecord(UserRegister, &WorkingRecord);
+  Status status = runtime::SeekRecord(UserRegister, RecordNumber - 1);
+  if (status == 0) status = runtime::WriteRecord(UserRegister, &WorkingRecord);
   if (status != 0) RegisterFailure();
   UserRecord stored;
   const bool inPlace =
       ReadOpenRecord(RecordNumber, stored) && std::memcmp(&stored, &WorkingRecord, sizeof stored) == 0;
-  if (platform::CloseRecords(UserRegister) != 0) RegisterFailure();
+  if (runtime::CloseRecords(UserRegister) != 0) RegisterFailure();
   return inPlace;
 }
 

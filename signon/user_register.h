@@ -13,13 +13,13 @@ namespace signon {
 // One user in the register, byte for byte as the main program reads it.
 #pragma pack(push, 1)
 struct UserRecord {
-  Byte idLength;  // 8 in every record written here
+  platform::Byte idLength;  // 8 in every record written here
   char id[8];     // upper-case letters and digits, blank padded
   char idFiller;
-  Byte nameLength;  // 30 in every record written here
+  platform::Byte nameLength;  // 30 in every record written here
   char name[38];    // the 30 characters typed, then 8 blanks
   char nameFiller;
-  Byte active;  // 1 in every record written here
+  platform::Byte active;  // 1 in every record written here
   char activeFiller;
 };
 #pragma pack(pop)
@@ -28,12 +28,12 @@ static_assert(sizeof(UserRecord) == 52);
 inline constexpr const char* kUserRegisterPath = ".\\SYS\\UserID.Fil";
 
 // The register's file variable; records of 52 bytes, opened read/write deny none.
-extern platform::RecordFile UserRegister;
+extern platform::runtime::RecordFile UserRegister;
 // The record that was found, or the one being built for a new user.
 extern UserRecord WorkingRecord;
 // The working record's number in the register (from 1); the record count + 1 for a user not found;
 // 0 when the register did not exist at the last search.
-extern DWord RecordNumber;
+extern platform::DWord RecordNumber;
 
 void SetRecordId(UserRecord& record, std::string_view id);
 void SetRecordName(UserRecord& record, std::string_view name);
@@ -41,7 +41,7 @@ void SetRecordName(UserRecord& record, std::string_view name);
 std::string_view RecordName(const UserRecord& record);
 
 // ".\" + UserId without its blanks + "\INUSE.LOK".
-PString<132> InUseMarker();
+platform::runtime::PString<132> InUseMarker();
 
 // Searches the register for UserId; the caller holds the lock. A failure ends the run.
 bool FindUser();

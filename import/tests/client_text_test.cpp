@@ -24,9 +24,9 @@ using namespace std::string_literals;
 // What the converter sees of each fgets piece: up to its first zero byte, without its line feed.
 std::vector<std::string> FgetsPiecesOf(const char* name) {
   std::vector<std::string> pieces;
-  platform::CStreamPtr in(platform::FOpen(name, "r"));
+  platform::runtime::CStreamPtr in(platform::runtime::FOpen(name, "r"));
   char is[kPieceSize + 1];
-  while (platform::FGets(is, kPieceSize, in.get()) != nullptr) {
+  while (platform::runtime::FGets(is, kPieceSize, in.get()) != nullptr) {
     std::string piece(is);
     if (!piece.empty() && piece.back() == '\n') piece.pop_back();
     pieces.push_back(piece);

@@ -52,9 +52,9 @@ Converted ConvertPieces(NextPiece next, ZoomCode lastZoom) {
 }
 
 // The pieces fgets copies out of the stream, each up to its first zero byte.
-inline auto FgetsPieces(platform::CStream* stream) {
+inline auto FgetsPieces(platform::runtime::CStream* stream) {
   return [stream, is = std::array<char, kPieceSize + 1>{}](std::size_t& length) mutable -> const char* {
-    if (platform::FGets(is.data(), kPieceSize, stream) == nullptr) return nullptr;
+    if (platform::runtime::FGets(is.data(), kPieceSize, stream) == nullptr) return nullptr;
     length = std::strlen(is.data());
     return is.data();
   };
@@ -62,7 +62,7 @@ inline auto FgetsPieces(platform::CStream* stream) {
 
 // A client file converted from its fgets pieces, as the first file of a run unless told otherwise.
 inline Converted ConvertByFgets(const char* dosName, ZoomCode lastZoom = kNoZoom) {
-  platform::CStreamPtr stream(platform::FOpen(dosName, "r"));
+  platform::runtime::CStreamPtr stream(platform::runtime::FOpen(dosName, "r"));
   return ConvertPieces(FgetsPieces(stream.get()), lastZoom);
 }
 

@@ -14,6 +14,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Byte;
+
 namespace import {
 namespace {
 
@@ -46,7 +48,8 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     platform::dos::ResetDisk();  // each a run of its own
     platform::headless::Reset();
     const std::size_t before = platform::dos::TotalHostCalls();
-    platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
+    platform::headless::Run(
+        [] { platform::process::DosExit(static_cast<Byte>(taxfeed(platform::process::CArguments()))); });
     EXPECT_EQ(platform::dos::TotalHostCalls() - before, c.calls) << c.what;
   }
 }

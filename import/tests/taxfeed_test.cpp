@@ -24,6 +24,9 @@
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace import {
 
 namespace {
@@ -74,7 +77,8 @@ class ImportTest : public InTempDir {
 
   static Outcome RunTaxfeed(const std::vector<std::string>& arguments = {}) {
     platform::headless::Reset({.arguments = arguments});
-    return platform::headless::Run([] { platform::DosExit(static_cast<Byte>(taxfeed(platform::CArguments()))); });
+    return platform::headless::Run(
+        [] { platform::process::DosExit(static_cast<Byte>(taxfeed(platform::process::CArguments()))); });
   }
   // Writes past that many bytes fail, as on a disk that has run out of room.
   static void RunTaxfeedWritingAtMost(rlim_t bytes) {

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/console/screen_image.h"
 
-namespace platform::adapter {
+namespace platform::display::adapter {
 
 struct State {
   Byte mode = 3;
@@ -19,4 +19,4 @@ void Reset(Byte mode);
 // Page 0 of the segment the mode shows, with the cursor.
 ScreenImage Shown();
 
-}  // namespace platform::adapter
+}  // namespace platform::display::adapter

@@ -1,6 +1,6 @@
 #include "platform/display/colour_map.h"
 
-namespace platform {
+namespace platform::display {
 
 namespace {
 
@@ -41,4 +41,4 @@ CellStyle StyleFor(Attribute attribute, bool monochrome, int colours) {
   return style;
 }
 
-}  // namespace platform
+}  // namespace platform::display

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::display {
 
 struct CellStyle {
   int foreground = -1;  // terminal colour number; -1 keeps the terminal's default
@@ -25,4 +25,4 @@ constexpr int AnsiColour(int dosColour) {
 // 16, bold otherwise. With monochrome set, or fewer than 8 colours, the monochrome adapter's rules.
 CellStyle StyleFor(Attribute attribute, bool monochrome, int colours);
 
-}  // namespace platform
+}  // namespace platform::display

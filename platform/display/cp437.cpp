@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 // Glyphs of codes 0..31 and 127..255; 32..126 are ASCII.
@@ -96,4 +96,4 @@ char Cp437ToAscii(Byte code) {
   return kHighAscii[code - 127];
 }
 
-}  // namespace platform
+}  // namespace platform::display

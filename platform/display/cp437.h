@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::display {
 
 // The Unicode glyph of each code; 0 shows as a blank, 1..31 and 127 as the graphic glyphs of the
 // adapter's character generator (smiley, arrows, house).
@@ -16,4 +16,4 @@ char Cp437ToAcs(Byte code);
 // Plain ASCII stand-in for any code ('+', '-', '|', '#', '?'...), for terminals with neither.
 char Cp437ToAscii(Byte code);
 
-}  // namespace platform
+}  // namespace platform::display

@@ -7,7 +7,7 @@
 #include "platform/display/colour_map.h"
 #include "platform/display/cp437.h"
 
-namespace platform {
+namespace platform::display {
 
 namespace {
 
@@ -240,4 +240,4 @@ std::string RenderChanges(TerminalView& view, const ScreenImage& next, const Ter
   return std::move(out);
 }
 
-}  // namespace platform
+}  // namespace platform::display

@@ -7,7 +7,7 @@
 
 #include "platform/console/screen_image.h"
 
-namespace platform {
+namespace platform::display {
 
 // What the terminal can do, as terminfo describes it (strings with parameters in terminfo's form).
 struct TerminalCaps {
@@ -55,4 +55,4 @@ void AppendCapability(std::string& out, const std::string& capability, int p1, i
 // The shape a cursor type gives: the lower half of the character cell or less is an underline.
 CursorShape ShapeForCursorType(Word type, bool monochrome);
 
-}  // namespace platform
+}  // namespace platform::display

@@ -5,7 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/display/adapter.h"
 
-namespace platform {
+namespace platform::display {
 
 namespace {
 
@@ -130,4 +130,4 @@ void ConsoleWrite(std::string_view text) { Teletype(text, nullptr); }
 
 void ConsoleWrite(std::string_view text, Attribute attribute) { Teletype(text, &attribute); }
 
-}  // namespace platform
+}  // namespace platform::display

@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::display {
 
 constexpr Word kColourSegment = 0xB800;
 constexpr Word kMonoSegment = 0xB000;
@@ -42,4 +42,4 @@ void ConsoleWrite(std::string_view text, Attribute attribute);
 // before every wait for a key, every pause, every program start and at every end.
 void FlushScreen();
 
-}  // namespace platform
+}  // namespace platform::display

@@ -6,7 +6,7 @@
 #include "platform/display/adapter.h"
 #include "platform/display/video.h"
 
-namespace platform {
+namespace platform::display {
 
 namespace {
 
@@ -47,4 +47,4 @@ ScreenImage Shown() {
 }
 
 }  // namespace adapter
-}  // namespace platform
+}  // namespace platform::display

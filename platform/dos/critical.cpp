@@ -3,7 +3,7 @@
 #include "platform/dos/critical_error.h"
 #include "platform/dos/dos.h"
 
-namespace platform {
+namespace platform::dos {
 namespace {
 
 CriticalErrorHandlerFn installedHandler = nullptr;  // the INT 24h vector
@@ -12,8 +12,8 @@ CriticalErrorHandlerFn installedHandler = nullptr;  // the INT 24h vector
 // bit 15 clear) at offset 4, one unit in the name field at offset 0Ah.
 constexpr Byte kDiskDeviceHeader[18] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
 
-constexpr Status kFirstCritical = dos::kWriteProtected;  // error code 0
-constexpr Status kLastCritical = 34;                     // error code 15, invalid disk change
+constexpr Status kFirstCritical = kWriteProtected;  // error code 0
+constexpr Status kLastCritical = 34;                // error code 15, invalid disk change
 
 // AH bits 3 and 4: the handler may answer fail or retry (not ignore).
 constexpr Byte kFailAndRetryAllowed = 0x18;
@@ -21,8 +21,6 @@ constexpr Byte kFailAndRetryAllowed = 0x18;
 }  // namespace
 
 void SetCriticalErrorVector(CriticalErrorHandlerFn handler) { installedHandler = handler; }
-
-namespace dos {
 
 bool IsCritical(Status status) { return status >= kFirstCritical && status <= kLastCritical; }
 
@@ -36,5 +34,4 @@ bool RetryAfterCriticalError(Status status, Byte drive, bool writing) {
   return installedHandler(call) == 1;
 }
 
-}  // namespace dos
-}  // namespace platform
+}  // namespace platform::dos

@@ -6,7 +6,7 @@
 #pragma once
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::dos {
 
 struct CriticalErrorCall {
   Word ax;             // AH bit 7: not a disk; bit 0: write. AL: drive number (0 = A, 2 = C)
@@ -19,4 +19,4 @@ using CriticalErrorHandlerFn = Byte (*)(const CriticalErrorCall&);
 // INT 21h function 25h for vector 24h. nullptr takes the handler out.
 void SetCriticalErrorVector(CriticalErrorHandlerFn handler);
 
-}  // namespace platform
+}  // namespace platform::dos

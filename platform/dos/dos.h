@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -95,6 +96,8 @@ Status FindNext(SearchRecord& record);                              // 4Fh
 // The whole name of the entry the record describes. A name of more than 12 characters does not fit
 // the record's name field, which then holds its first 11 and a '*' (never a name of another file).
 std::string FoundName(const SearchRecord& record);
+// '*' or '?' in a name: a pattern for FindFirst rather than the name of one entry.
+bool HasWildcards(std::string_view name);
 
 // The host path a DOS path names now (for handing names to host programs); empty when it names none
 // and cannot be created.

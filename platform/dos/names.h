@@ -14,7 +14,6 @@ inline constexpr Byte kDriveC = 2;  // drive numbers count from 0 = A
 // DOS folds only the ASCII letters; other bytes are compared as they are.
 std::string UpperName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);  // equal without regard to case
-bool HasWildcards(std::string_view name);
 
 // Whether a DOS path could name a host entry of this name. Names holding '\', ':', '*', '?' or a
 // control character, and the entries "." and "..", are invisible to every service.

@@ -8,12 +8,12 @@
 
 #include "platform/display/cp437.h"
 #include "platform/keyboard/key_words.h"
+#include "platform/keyboard/scan_codes.h"
 
-namespace platform {
+namespace platform::keyboard {
 namespace {
 
 constexpr Byte kEsc = 0x1B;
-constexpr KeyPress kEscKey{0x011B};
 // No key report has more parameter bytes than this; a longer sequence is dropped unread.
 constexpr std::size_t kLongestParameters = 32;
 // kitty's event type for a key release, after the modifiers.
@@ -117,7 +117,7 @@ std::optional<KeyPress> CharacterKey(char32_t character) {
       return KeyPress{keys::AltWord(KeyForCharacter(static_cast<Byte>(base)).word)};
     }
   }
-  const Byte code = UnicodeToCp437(character);
+  const Byte code = display::UnicodeToCp437(character);
   if (code == 0) return std::nullopt;
   return KeyPress{code};  // scan code 0: the Alt+keypad form
 }
@@ -168,7 +168,7 @@ bool KeyDecoder::Next(KeyPress& key) {
 bool KeyDecoder::Waiting() const { return !held_.empty() || discarding_; }
 
 void KeyDecoder::Timeout() {
-  if (held_.size() == 1 && static_cast<Byte>(held_[0]) == kEsc) keys_.push_back(kEscKey);
+  if (held_.size() == 1 && static_cast<Byte>(held_[0]) == kEsc) keys_.push_back(kEscPress);
   held_.clear();
   discarding_ = false;
 }
@@ -177,9 +177,9 @@ void KeyDecoder::Decode() {
   // A plain byte other than Esc.
   auto byteKey = [this](Byte b) -> KeyPress {
     // Backspace sends the erase character; the other of BS and DEL is then Ctrl+H or Ctrl+Backspace.
-    if (b == 0x08) return erase_ == 0x08 ? KeyPress{0x0E08} : KeyPress{0x2308, true};
-    if (b == 0x7F) return erase_ == 0x08 ? KeyPress{0x0E7F, true} : KeyPress{0x0E08};
-    if (b == 0x00) return {0x3920, true};  // Ctrl+Space
+    if (b == 0x08) return erase_ == 0x08 ? kBackspacePress : KeyPress{0x2308, true};  // else Ctrl+H
+    if (b == 0x7F) return erase_ == 0x08 ? KeyPress{KeyWordOf(kScanBackspace, 0x7F), true} : kBackspacePress;
+    if (b == 0x00) return {KeyWordOf(kScanSpace, ' '), true};  // Ctrl+Space
     return KeyForCharacter(b);
   };
   auto character = [&](std::string_view bytes) {
@@ -204,7 +204,7 @@ void KeyDecoder::Decode() {
         return Ss3Report(text, final, keypad_);
       });
     }
-    if (second == kEsc) return Taken(1, kEscKey);  // Esc twice: the first stands alone
+    if (second == kEsc) return Taken(1, kEscPress);         // Esc twice: the first stands alone
     if (second == '\t') return Taken(2, KeyPress{0x0F00});  // Shift+Tab in Debian's console keymap
     // Alt sent as an Esc before the key.
     const Step key = character(bytes.substr(1));
@@ -249,4 +249,4 @@ int EscDelayMilliseconds() {
   return kDefaultEscDelay;
 }
 
-}  // namespace platform
+}  // namespace platform::keyboard

@@ -7,7 +7,7 @@
 
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::keyboard {
 
 // What the terminal's application keypad (DECKPAM) sends for keypad * - +.
 enum class KeypadStyle {
@@ -45,4 +45,4 @@ KeyPress KeyForCharacter(Byte character);
 // Milliseconds a lone Esc waits for the rest of a sequence: ESCDELAY from the environment, else 25.
 int EscDelayMilliseconds();
 
-}  // namespace platform
+}  // namespace platform::keyboard

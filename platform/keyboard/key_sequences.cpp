@@ -1,37 +1,42 @@
 // The keys behind the escape sequences of xterm, tmux, VTE, kitty and the Linux console.
 #include "platform/keyboard/key_words.h"
+#include "platform/keyboard/scan_codes.h"
 
-namespace platform::keys {
+namespace platform::keyboard::keys {
 namespace {
 
 constexpr KeyWord Scan(int scan) { return static_cast<KeyWord>(scan << 8); }
 constexpr KeyWord Word(int scan, char character) { return static_cast<KeyWord>(scan << 8 | character); }
 
 // F1..F10 alone, with Shift, Ctrl and Alt.
-constexpr KeyForms Function(int n) { return {Scan(0x3A + n), Scan(0x53 + n), Scan(0x5D + n), Scan(0x67 + n)}; }
+constexpr KeyForms Function(int n) {
+  return {Scan(kScanF1 + n - 1), Scan(kScanShiftF1 + n - 1), Scan(kScanCtrlF1 + n - 1),
+          Scan(kScanAltF1 + n - 1)};
+}
 // The Linux console's Shift+F1..F10, which it sends as F11..F20: nothing more can be held with them.
-constexpr KeyForms ConsoleShiftedFunction(int n) { return {Scan(0x53 + n), 0, 0, 0}; }
+constexpr KeyForms ConsoleShiftedFunction(int n) { return {Scan(kScanShiftF1 + n - 1), 0, 0, 0}; }
 
-constexpr KeyForms kHome{Scan(0x47), Scan(0x47), Scan(0x77), 0};
-constexpr KeyForms kUp{Scan(0x48), Scan(0x48), 0, 0};
-constexpr KeyForms kPageUp{Scan(0x49), Scan(0x49), Scan(0x84), 0};
-constexpr KeyForms kLeft{Scan(0x4B), Scan(0x4B), Scan(0x73), 0};
-constexpr KeyForms kRight{Scan(0x4D), Scan(0x4D), Scan(0x74), 0};
-constexpr KeyForms kEnd{Scan(0x4F), Scan(0x4F), Scan(0x75), 0};
-constexpr KeyForms kDown{Scan(0x50), Scan(0x50), 0, 0};
-constexpr KeyForms kPageDown{Scan(0x51), Scan(0x51), Scan(0x76), 0};
-constexpr KeyForms kInsert{Scan(0x52), Scan(0x52), 0, 0};
-constexpr KeyForms kDelete{Scan(0x53), Scan(0x53), 0, 0};
-constexpr KeyForms kShiftTab{Scan(0x0F), Scan(0x0F), 0, 0};
+constexpr KeyForms kHome{Scan(kScanHome), Scan(kScanHome), Scan(kScanCtrlHome), 0};
+constexpr KeyForms kUp{Scan(kScanUp), Scan(kScanUp), 0, 0};
+constexpr KeyForms kPageUp{Scan(kScanPageUp), Scan(kScanPageUp), Scan(kScanCtrlPageUp), 0};
+constexpr KeyForms kLeft{Scan(kScanLeft), Scan(kScanLeft), Scan(kScanCtrlLeft), 0};
+constexpr KeyForms kRight{Scan(kScanRight), Scan(kScanRight), Scan(kScanCtrlRight), 0};
+constexpr KeyForms kEnd{Scan(kScanEnd), Scan(kScanEnd), Scan(kScanCtrlEnd), 0};
+constexpr KeyForms kDown{Scan(kScanDown), Scan(kScanDown), 0, 0};
+constexpr KeyForms kPageDown{Scan(kScanPageDown), Scan(kScanPageDown), Scan(kScanCtrlPageDown), 0};
+constexpr KeyForms kInsert{Scan(kScanInsert), Scan(kScanInsert), 0, 0};
+constexpr KeyForms kDelete{Scan(kScanDelete), Scan(kScanDelete), 0, 0};
+constexpr KeyForms kShiftTab{Scan(kScanTab), Scan(kScanTab), 0, 0};
 
-constexpr KeyForms kKeypadMultiply{Word(0x37, '*'), Word(0x37, '*'), 0, 0};
-constexpr KeyForms kKeypadSubtract{Word(0x4A, '-'), Word(0x4A, '-'), 0, 0};
-constexpr KeyForms kKeypadAdd{Word(0x4E, '+'), Word(0x4E, '+'), 0, 0};
-constexpr KeyForms kKeypadDivide{Word(0x35, '/'), Word(0x35, '/'), 0, 0};
-constexpr KeyForms kKeypadEnter{Word(0x1C, '\r'), Word(0x1C, '\r'), Word(0x1C, '\n'), 0};
-constexpr KeyForms kKeypadPoint{Word(0x53, '.'), Word(0x53, '.'), 0, 0};
+constexpr KeyForms kKeypadMultiply{Word(kScanPadStar, '*'), Word(kScanPadStar, '*'), 0, 0};
+constexpr KeyForms kKeypadSubtract{Word(kScanPadMinus, '-'), Word(kScanPadMinus, '-'), 0, 0};
+constexpr KeyForms kKeypadAdd{Word(kScanPadPlus, '+'), Word(kScanPadPlus, '+'), 0, 0};
+constexpr KeyForms kKeypadDivide{Word(kScanSlash, '/'), Word(kScanSlash, '/'), 0, 0};
+constexpr KeyForms kKeypadEnter{Word(kScanEnter, '\r'), Word(kScanEnter, '\r'), Word(kScanEnter, '\n'), 0};
+constexpr KeyForms kKeypadPoint{Word(kScanDelete, '.'), Word(kScanDelete, '.'), 0, 0};
 // Keypad 0..9 with NumLock on, by digit.
-constexpr Byte kKeypadDigitScans[] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+constexpr Byte kKeypadDigitScans[] = {kScanInsert, kScanEnd,   kScanDown, kScanPageDown, kScanLeft,
+                                      kScanPad5,   kScanRight, kScanHome, kScanUp,       kScanPageUp};
 
 // The final bytes shared by CSI and SS3 forms of the cursor and editing keys.
 KeyForms CursorKey(Byte final) {
@@ -107,4 +112,4 @@ KeyForms ConsoleFunctionKey(Byte letter) {
   return {};
 }
 
-}  // namespace platform::keys
+}  // namespace platform::keyboard::keys

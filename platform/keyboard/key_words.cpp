@@ -1,8 +1,9 @@
 #include "platform/keyboard/key_words.h"
 
 #include "platform/display/cp437.h"
+#include "platform/keyboard/scan_codes.h"
 
-namespace platform {
+namespace platform::keyboard {
 namespace {
 
 struct KeyCap {
@@ -69,15 +70,15 @@ constexpr char32_t kKittyKeypadEnter = 57414;
 KeyPress KeyForCharacter(Byte character) {
   switch (character) {
     case 0x00: return {Word(0x03, 0x00), true};  // Ctrl+2
-    case 0x08: return {Word(0x0E, 0x08)};        // Backspace
-    case 0x09: return {Word(0x0F, 0x09)};        // Tab
-    case 0x0D: return {Word(0x1C, 0x0D)};        // Enter
-    case 0x1B: return {Word(0x01, 0x1B)};        // Esc
-    case 0x1C: return {Word(0x2B, 0x1C), true};  // Ctrl+backslash
-    case 0x1D: return {Word(0x1B, 0x1D), true};  // Ctrl+]
+    case 0x08: return kBackspacePress;
+    case 0x09: return kTabPress;
+    case 0x0D: return kEnterPress;
+    case 0x1B: return kEscPress;
+    case 0x1C: return kCtrlBackslashPress;
+    case 0x1D: return kCtrlRightBracketPress;
     case 0x1E: return {Word(0x07, 0x1E), true};  // Ctrl+6
     case 0x1F: return {Word(0x0C, 0x1F), true};  // Ctrl+-
-    case 0x7F: return {Word(0x0E, 0x7F), true};  // Ctrl+Backspace
+    case 0x7F: return {Word(kScanBackspace, 0x7F), true};  // Ctrl+Backspace
     default: break;
   }
   if (character < 0x20) return {Word(ScanOf(static_cast<char>('a' + character - 1)), character), true};
@@ -124,10 +125,10 @@ KeyForms CodeKey(char32_t code) {
     return {plain, shift, CtrlWord(plain), AltWord(plain)};
   }
   if (code < 0x80) return {};
-  const Byte character = UnicodeToCp437(code);
+  const Byte character = display::UnicodeToCp437(code);
   if (character == 0) return {};
   return {Word(0x00, character), Word(0x00, character), 0, 0};
 }
 
 }  // namespace keys
-}  // namespace platform
+}  // namespace platform::keyboard

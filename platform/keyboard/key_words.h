@@ -5,7 +5,7 @@
 
 #include "platform/keyboard/key_decoder.h"
 
-namespace platform::keys {
+namespace platform::keyboard::keys {
 
 // Modifier bits as terminals number them (the report's modifier parameter minus 1).
 inline constexpr unsigned kShift = 1;
@@ -36,4 +36,4 @@ KeyForms TildeKey(unsigned number);                // CSI number [;m] ~
 KeyForms Ss3Key(Byte final, KeypadStyle keypad);   // SS3 final
 KeyForms ConsoleFunctionKey(Byte letter);          // CSI [ letter
 
-}  // namespace platform::keys
+}  // namespace platform::keyboard::keys

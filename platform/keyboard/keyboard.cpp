@@ -3,7 +3,7 @@
 #include "platform/console/console.h"
 #include "platform/display/video.h"
 
-namespace platform {
+namespace platform::keyboard {
 
 KeyWord BiosReadKey() {
   console::KeyReady(true);
@@ -38,7 +38,7 @@ void DosDirectOutput(Byte character) {
     return;
   }
   const char c = static_cast<char>(character);
-  ConsoleWrite(std::string_view(&c, 1));
+  display::ConsoleWrite(std::string_view(&c, 1));
 }
 
 std::string DosBufferedInput(Byte maxLength) {
@@ -50,13 +50,13 @@ std::string DosBufferedInput(Byte maxLength) {
       continue;
     }
     if (c == '\r') {
-      ConsoleWrite("\r");
+      display::ConsoleWrite("\r");
       return line;
     }
     if (c == '\b') {
       if (!line.empty()) {
         line.pop_back();
-        ConsoleWrite("\b \b");
+        display::ConsoleWrite("\b \b");
       }
       continue;
     }
@@ -66,8 +66,8 @@ std::string DosBufferedInput(Byte maxLength) {
       continue;
     }
     line += static_cast<char>(c);
-    ConsoleWrite(std::string_view(&line.back(), 1));
+    display::ConsoleWrite(std::string_view(&line.back(), 1));
   }
 }
 
-}  // namespace platform
+}  // namespace platform::keyboard

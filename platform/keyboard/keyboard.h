@@ -4,7 +4,7 @@
 
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::keyboard {
 
 constexpr Byte kCtrlShiftFlag = 0x04;
 
@@ -27,4 +27,4 @@ void DosDirectOutput(Byte character);
 // INT 21h function 0Ah: reads a line with echo until Enter; returns it without the CR.
 std::string DosBufferedInput(Byte maxLength);
 
-}  // namespace platform
+}  // namespace platform::keyboard

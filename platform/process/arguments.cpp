@@ -1,6 +1,6 @@
 #include "platform/process/arguments.h"
 
-namespace platform {
+namespace platform::process {
 
 std::string BuildCommandTail(const std::vector<std::string>& arguments) {
   std::string tail;
@@ -23,4 +23,4 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
   return words;
 }
 
-}  // namespace platform
+}  // namespace platform::process

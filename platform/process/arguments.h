@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace platform::process {
 
 // A blank, then the arguments joined by single blanks; empty without arguments. Never cut: DOS keeps
 // at most 127 characters, but here a program is handed whatever its caller gave it, and each program
@@ -13,4 +13,4 @@ std::string BuildCommandTail(const std::vector<std::string>& arguments);
 // The words of the tail, split at blanks and tabs.
 std::vector<std::string> SplitCommandTail(std::string_view tail);
 
-}  // namespace platform
+}  // namespace platform::process

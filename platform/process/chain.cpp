@@ -15,7 +15,7 @@
 #include "platform/console/console.h"
 #include "platform/terminal/terminal.h"
 
-namespace platform::chain {
+namespace platform::process::chain {
 
 namespace {
 
@@ -209,4 +209,4 @@ int Replace(bool onTerminal, int image, const char* path, char* const argv[], ch
   return error;
 }
 
-}  // namespace platform::chain
+}  // namespace platform::process::chain

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-namespace platform::chain {
+namespace platform::process::chain {
 
 // At the program's start: joins the chain its environment names, if the head named is this process's
 // parent. The variable is removed in any case. Returns the descriptor of what the terminal shows as
@@ -27,4 +27,4 @@ std::string Variable(bool onTerminal);
 int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
             int handOver);
 
-}  // namespace platform::chain
+}  // namespace platform::process::chain

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace platform::process {
 namespace {
 
 bool IsProgramFile(const std::string& hostPath) {
@@ -74,4 +74,4 @@ Status RunCommandProcessor(std::string_view commandText) {
   return child > 0 ? dos::kOk : dos::kInsufficientMemory;
 }
 
-}  // namespace platform
+}  // namespace platform::process

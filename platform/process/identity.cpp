@@ -11,7 +11,7 @@
 
 #include "platform/process/process.h"
 
-namespace platform {
+namespace platform::process {
 namespace {
 
 std::string FirstLine(const char* path) {
@@ -72,4 +72,4 @@ ProcessState StateOf(const ProcessIdentity& process) {
   return ProcessState::Running;
 }
 
-}  // namespace platform
+}  // namespace platform::process

@@ -8,7 +8,7 @@
 
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::process {
 
 // First call of every program's main: takes over the screen that the starting program of the system
 // left (if any), puts the terminal into the modes the layer needs, installs the signal handling and
@@ -77,4 +77,4 @@ bool IsRunningProgram(const char* dosPath);
 // True when RunCommandProcessor has a command processor to start.
 bool CommandProcessorFound();
 
-}  // namespace platform
+}  // namespace platform::process

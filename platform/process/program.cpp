@@ -14,7 +14,7 @@
 #include "platform/process/whole_program.h"
 #include "platform/terminal/terminal.h"
 
-namespace platform {
+namespace platform::process {
 
 namespace {
 
@@ -64,4 +64,4 @@ void DosExitWithMessage(std::string_view message, Byte exitCode) {
   console::Abort(exitCode);
 }
 
-}  // namespace platform
+}  // namespace platform::process

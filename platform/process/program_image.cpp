@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::program_image {
+namespace platform::process::program_image {
 namespace {
 
 // The whole file into the copy, in large reads; false when the file changed length on the way
@@ -129,4 +129,4 @@ std::string CopiedFrom(std::string exe) {
   return exe;
 }
 
-}  // namespace platform::program_image
+}  // namespace platform::process::program_image

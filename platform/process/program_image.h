@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-namespace platform::program_image {
+namespace platform::process::program_image {
 
 // DOS reads the whole program into memory before it runs it, and so does a start here: the program
 // runs from a copy in memory, so that another workstation that replaces the file on a shared
@@ -19,4 +19,4 @@ int Load(const std::string& path);
 // path without its place and its " (deleted)"; any other path as it is.
 std::string CopiedFrom(std::string exe);
 
-}  // namespace platform::program_image
+}  // namespace platform::process::program_image

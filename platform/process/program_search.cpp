@@ -1,6 +1,6 @@
 #include "platform/process/program_search.h"
 
-namespace platform::program_search {
+namespace platform::process::program_search {
 
 std::vector<std::string> CandidateNames(std::string_view programName) {
   std::size_t lastComponent = programName.find_last_of("\\/:");
@@ -28,4 +28,4 @@ std::vector<std::string> PathDirectories(std::string_view path) {
   return directories;
 }
 
-}  // namespace platform::program_search
+}  // namespace platform::process::program_search

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::program_search {
+namespace platform::process::program_search {
 
 // The name as given when its last component has an extension, otherwise the name with ".com" and
 // then with ".exe" appended.
@@ -17,4 +17,4 @@ bool SearchedAlongPath(std::string_view programName);
 // The directories of a PATH value in order, split at the host's ':'; empty entries are dropped.
 std::vector<std::string> PathDirectories(std::string_view path);
 
-}  // namespace platform::program_search
+}  // namespace platform::process::program_search

@@ -11,7 +11,7 @@
 #include "platform/process/program_image.h"
 #include "platform/process/program_search.h"
 
-namespace platform {
+namespace platform::process {
 namespace {
 
 // The DOS error code of a failed start, from the host's errno.
@@ -80,4 +80,4 @@ Status DosExec(std::string_view programName, const std::vector<std::string>& arg
   return firstFailure;
 }
 
-}  // namespace platform
+}  // namespace platform::process

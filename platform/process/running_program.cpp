@@ -16,7 +16,7 @@
 // The linker's name for the first byte of the image, where the ELF header is.
 extern "C" const unsigned char __ehdr_start[];
 
-namespace platform {
+namespace platform::process {
 namespace {
 
 constexpr std::size_t kCompared = 4096;
@@ -51,4 +51,4 @@ bool IsRunningProgram(const char* dosPath) {
   return wanted > sizeof(ElfW(Ehdr)) && done == wanted && std::memcmp(start, __ehdr_start, wanted) == 0;
 }
 
-}  // namespace platform
+}  // namespace platform::process

@@ -5,9 +5,9 @@
 
 #include "platform/console/console.h"
 
-namespace platform {
+namespace platform::process {
 
 // What StartProgram does, on the given console: the command tail is built from the arguments.
 void StartProgramOn(console::Backend& console, const std::vector<std::string>& arguments);
 
-}  // namespace platform
+}  // namespace platform::process

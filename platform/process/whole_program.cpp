@@ -8,7 +8,7 @@
 
 #include "platform/process/whole_program.h"
 
-namespace platform {
+namespace platform::process {
 
 namespace {
 
@@ -28,4 +28,4 @@ __attribute__((no_sanitize("address"))) int ReadInProgram(dl_phdr_info* info, st
 
 void ReadInWholeProgram() { dl_iterate_phdr(ReadInProgram, nullptr); }
 
-}  // namespace platform
+}  // namespace platform::process

@@ -1,8 +1,8 @@
 // The program's own file read in whole at its start.
 #pragma once
 
-namespace platform {
+namespace platform::process {
 
 void ReadInWholeProgram();
 
-}  // namespace platform
+}  // namespace platform::process

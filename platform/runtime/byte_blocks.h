@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace platform {
+namespace platform::runtime {
 
 using Bytes16 = signed char __attribute__((vector_size(16)));
 
@@ -43,4 +43,4 @@ inline unsigned ByteMask(Bytes16 matches) {
 #endif
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

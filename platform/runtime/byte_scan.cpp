@@ -7,7 +7,7 @@
 
 #include "platform/runtime/byte_blocks.h"
 
-namespace platform {
+namespace platform::runtime {
 
 namespace {
 
@@ -71,4 +71,4 @@ const char* FindLineFeed(const char* from, std::size_t length, const char* limit
   return nullptr;
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

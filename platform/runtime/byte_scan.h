@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-namespace platform {
+namespace platform::runtime {
 
 // Copies `size` bytes from `in` to `out` without their CRs; returns the length copied. Writes may run
 // up to 32 bytes ahead of the output, never past where the copy ends.
@@ -12,4 +12,4 @@ std::size_t CopyWithoutCarriageReturns(char* out, const char* in, std::size_t si
 // never past `limit`, the end of the buffer they lie in.
 const char* FindLineFeed(const char* from, std::size_t length, const char* limit);
 
-}  // namespace platform
+}  // namespace platform::runtime

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+namespace platform::runtime {
+
 class CharSet {
  public:
   CharSet() = default;
@@ -23,3 +25,5 @@ class CharSet {
  private:
   std::bitset<256> bits_;
 };
+
+}  // namespace platform::runtime

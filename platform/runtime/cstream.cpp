@@ -9,7 +9,7 @@
 
 #include "platform/runtime/byte_scan.h"
 
-namespace platform {
+namespace platform::runtime {
 
 struct CStream {
   dos::Handle handle = 0;
@@ -204,4 +204,4 @@ int FClose(CStream* stream) {
   return ok ? 0 : EOF;
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

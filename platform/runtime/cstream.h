@@ -6,7 +6,7 @@
 
 #include "platform/dos/dos.h"
 
-namespace platform {
+namespace platform::runtime {
 
 struct CStream;
 struct CStreamClose {
@@ -29,4 +29,4 @@ bool FError(const CStream* stream);
 // Closes and frees; non-zero when the close or a pending write failed.
 int FClose(CStream* stream);
 
-}  // namespace platform
+}  // namespace platform::runtime

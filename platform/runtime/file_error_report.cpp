@@ -4,7 +4,7 @@
 #include "platform/console/console.h"
 #include "platform/runtime/files.h"
 
-namespace platform {
+namespace platform::runtime {
 namespace {
 
 struct ErrorText {
@@ -53,4 +53,4 @@ void FileErrorReport(Status status, std::string_view fileName) {
   console::Abort(2);
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

@@ -10,7 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/runtime/pstring.h"
 
-namespace platform {
+namespace platform::runtime {
 
 // Ends the program with a report on standard error that names the DOS error and the file, after the
 // terminal is restored; exit code 2.
@@ -68,4 +68,4 @@ Status CloseRecords(RecordFile& file);
 
 enum : Status { kReadPastEnd = 100, kDiskWriteError = 101 };
 
-}  // namespace platform
+}  // namespace platform::runtime

@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+namespace platform::runtime {
+
 // A string passed by reference: its characters together with the capacity its declaration gave.
 class VarString {
  public:
@@ -94,3 +96,5 @@ template <std::size_t A>
 bool operator==(const PString<A>& a, std::string_view b) {
   return a.view() == b;
 }
+
+}  // namespace platform::runtime

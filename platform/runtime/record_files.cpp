@@ -1,7 +1,7 @@
 // Pascal files of fixed-length records over the DOS services.
 #include "platform/runtime/files.h"
 
-namespace platform {
+namespace platform::runtime {
 namespace {
 
 Status Opened(RecordFile& file, Status status) {
@@ -57,4 +57,4 @@ Status CloseRecords(RecordFile& file) {
   return dos::Close(file.handle);
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

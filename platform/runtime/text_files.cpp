@@ -5,7 +5,7 @@
 
 #include "platform/runtime/files.h"
 
-namespace platform {
+namespace platform::runtime {
 namespace {
 
 constexpr std::size_t kBufferSize = 4096;
@@ -157,4 +157,4 @@ Status CloseText(TextFile& file) {
   return status != dos::kOk ? status : closed;
 }
 
-}  // namespace platform
+}  // namespace platform::runtime

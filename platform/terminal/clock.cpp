@@ -38,10 +38,10 @@ int MillisecondsToNextTick(std::int64_t nanoseconds) {
 
 }  // namespace
 
-Word Ticks() { return TicksAt(MonotonicNanoseconds()); }
+Word Ticks() { return timer::TicksAt(MonotonicNanoseconds()); }
 
 void WaitForNextTick() {
-  FlushScreen();
+  display::FlushScreen();
   const Word start = Ticks();
   while (Ticks() == start) {
     signals::AtWaitPoint();

@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view kMagic = "BLGSCRN1";
 constexpr std::size_t kHeaderBytes = 8 + 6;  // magic, mode, row, column, type (2), type set
 constexpr std::size_t kKnownBytes = kScreenCells / 8;
-constexpr std::size_t kTotalBytes = kHeaderBytes + kKnownBytes + 2 * kVideoSegmentBytes;
+constexpr std::size_t kTotalBytes = kHeaderBytes + kKnownBytes + 2 * display::kVideoSegmentBytes;
 
 }  // namespace
 
@@ -50,9 +50,10 @@ std::optional<ScreenHandOver> ParseHandOver(std::string_view bytes) {
     }
   }
   const std::size_t colour = kHeaderBytes + kKnownBytes;
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colour), kVideoSegmentBytes, h.colourSegment.begin());
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colour + kVideoSegmentBytes), kVideoSegmentBytes,
-              h.monoSegment.begin());
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colour), display::kVideoSegmentBytes,
+              h.colourSegment.begin());
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(colour + display::kVideoSegmentBytes),
+              display::kVideoSegmentBytes, h.monoSegment.begin());
   return h;
 }
 

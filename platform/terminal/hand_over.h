@@ -19,8 +19,8 @@ struct ScreenHandOver {
   Word cursorType = kColourCursorType;
   bool cursorTypeSet = false;
   std::bitset<kScreenCells> known;  // cells the terminal shows as video memory holds them
-  std::array<Byte, kVideoSegmentBytes> colourSegment{};
-  std::array<Byte, kVideoSegmentBytes> monoSegment{};
+  std::array<Byte, display::kVideoSegmentBytes> colourSegment{};
+  std::array<Byte, display::kVideoSegmentBytes> monoSegment{};
 };
 
 std::string SerialiseHandOver(const ScreenHandOver& handOver);

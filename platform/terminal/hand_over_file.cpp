@@ -22,15 +22,16 @@ namespace {
 constexpr off_t kMostBytes = 1 << 17;
 
 ScreenHandOver Capture(const terminal::Tty& tty) {
-  const adapter::State& state = adapter::Current();
+  const display::adapter::State& state = display::adapter::Current();
   ScreenHandOver h;
   h.videoMode = state.mode;
   h.cursorRow = state.cursorRow;
   h.cursorColumn = state.cursorColumn;
   h.cursorType = state.cursorType;
   h.cursorTypeSet = state.cursorTypeSet;
-  std::memcpy(h.colourSegment.data(), VideoMemory(kColourSegment), kVideoSegmentBytes);
-  std::memcpy(h.monoSegment.data(), VideoMemory(kMonoSegment), kVideoSegmentBytes);
+  std::memcpy(h.colourSegment.data(), display::VideoMemory(display::kColourSegment),
+              display::kVideoSegmentBytes);
+  std::memcpy(h.monoSegment.data(), display::VideoMemory(display::kMonoSegment), display::kVideoSegmentBytes);
   h.known = tty.KnownCells();
   return h;
 }
@@ -77,9 +78,10 @@ std::optional<ScreenHandOver> TakeScreenHandOver() {
 }
 
 void ApplyScreenHandOver(const ScreenHandOver& h) {
-  std::memcpy(VideoMemory(kColourSegment), h.colourSegment.data(), kVideoSegmentBytes);
-  std::memcpy(VideoMemory(kMonoSegment), h.monoSegment.data(), kVideoSegmentBytes);
-  adapter::State& state = adapter::Current();
+  std::memcpy(display::VideoMemory(display::kColourSegment), h.colourSegment.data(),
+              display::kVideoSegmentBytes);
+  std::memcpy(display::VideoMemory(display::kMonoSegment), h.monoSegment.data(), display::kVideoSegmentBytes);
+  display::adapter::State& state = display::adapter::Current();
   state.mode = h.videoMode;
   state.cursorRow = h.cursorRow;
   state.cursorColumn = h.cursorColumn;
@@ -94,7 +96,7 @@ std::vector<std::string> PrepareExec(terminal::Tty& tty, int& descriptor) {
     if (std::strncmp(*entry, kHandOverVariable, nameLength) == 0 && (*entry)[nameLength] == '=') continue;
     environment.emplace_back(*entry);
   }
-  FlushScreen();
+  display::FlushScreen();
   descriptor = WriteScreenHandOver(Capture(tty));
   if (descriptor >= 0)
     environment.push_back(std::string(kHandOverVariable) + "=" + std::to_string(descriptor));

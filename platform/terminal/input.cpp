@@ -48,14 +48,15 @@ void Input::Start() {
   // The Linux console sends SS3 R/S for the keypad's * and -, where the others send F3 and F4.
   const char* term = std::getenv("TERM");
   const bool linuxConsole = term != nullptr && std::string_view(term).starts_with("linux");
-  decoder_ = KeyDecoder(tty_.EraseCharacter(), linuxConsole ? KeypadStyle::LinuxConsole : KeypadStyle::Vt);
+  decoder_ = keyboard::KeyDecoder(
+      tty_.EraseCharacter(), linuxConsole ? keyboard::KeypadStyle::LinuxConsole : keyboard::KeypadStyle::Vt);
   ready_.reset();
   inputEnded_ = false;
 }
 
 bool Input::KeyReady(bool wait) {
   // A status check is where a pause idles, so the screen is shown before it as before a key wait.
-  FlushScreen();
+  display::FlushScreen();
   const auto deadline = std::chrono::steady_clock::now() + kTick;
   for (;;) {
     signals::AtWaitPoint();
@@ -67,7 +68,7 @@ bool Input::KeyReady(bool wait) {
     if (inputEnded_) EndOfInput();
     int timeout = -1;
     if (decoder_.Waiting()) {
-      timeout = EscDelayMilliseconds();
+      timeout = keyboard::EscDelayMilliseconds();
     } else if (!wait) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;

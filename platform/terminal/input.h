@@ -24,7 +24,7 @@ class Input {
   bool ReadInput();
 
   Tty& tty_;
-  KeyDecoder decoder_;
+  keyboard::KeyDecoder decoder_;
   std::optional<KeyPress> ready_;
   bool inputEnded_ = false;
 };

@@ -132,7 +132,7 @@ void AtWaitPoint() {
   if (pendingResize != 0) {
     pendingResize = 0;
     tty->Resized();
-    FlushScreen();
+    display::FlushScreen();
   }
   if (const int signal = pendingEnd; signal != 0) {
     pendingEnd = 0;
@@ -146,13 +146,13 @@ void AfterStop() {
   if (pendingResume == 0) return;
   pendingResume = 0;
   tty->Resume();
-  FlushScreen();
+  display::FlushScreen();
 }
 
 int Ending() { return ending; }
 
 void DefaultAction(int signal) {
-  FlushScreen();
+  display::FlushScreen();
   tty->Restore();
   RaiseDefault(signal);
   std::_Exit(128 + signal);

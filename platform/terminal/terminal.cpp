@@ -23,10 +23,10 @@ class TerminalConsole final : public console::Backend {
     tty_.Open();
     if (const std::optional<ScreenHandOver> handOver = TakeScreenHandOver()) {
       ApplyScreenHandOver(*handOver);
-      tty_.Assume(adapter::Shown(), handOver->known, handOver->videoMode);
+      tty_.Assume(display::adapter::Shown(), handOver->known, handOver->videoMode);
     } else {
-      adapter::Reset(tty_.VideoModeForTerminal());
-      tty_.Assume(adapter::Shown(), {}, BiosVideoMode());
+      display::adapter::Reset(tty_.VideoModeForTerminal());
+      tty_.Assume(display::adapter::Shown(), {}, display::BiosVideoMode());
     }
     input_.Start();
     signals::Install(tty_);
@@ -47,7 +47,7 @@ class TerminalConsole final : public console::Backend {
   // A child run with /c is expected to write nothing, or its text stays until cells are written again:
   // the screen stays, and is not redrawn.
   void Suspend() override {
-    FlushScreen();
+    display::FlushScreen();
     tty_.LendModes();
   }
   void Resume() override { tty_.EnterModes(); }
@@ -61,7 +61,7 @@ class TerminalConsole final : public console::Backend {
   // An end in the hang-up handler is the end by the signal it ran for.
   [[noreturn]] void Exit(int exitCode) override {
     if (const int signal = signals::Ending(); signal != 0) signals::DefaultAction(signal);
-    FlushScreen();
+    display::FlushScreen();
     tty_.Restore();
     std::exit(exitCode);
   }
@@ -79,7 +79,7 @@ class TerminalConsole final : public console::Backend {
 TerminalConsole terminalConsole;
 
 void AtExit() {
-  FlushScreen();
+  display::FlushScreen();
   terminalConsole.Restore();
 }
 

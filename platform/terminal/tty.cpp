@@ -64,7 +64,7 @@ namespace {
 
 std::string Padded(const std::string& capability) {
   std::string bytes;
-  AppendCapability(bytes, capability);
+  display::AppendCapability(bytes, capability);
   return bytes;
 }
 
@@ -104,17 +104,17 @@ void Tty::Open() {
   caps_.clearToScreenEnd = Capability("ed");
   caps_.clearScreen = Capability("clear");
   if (Utf8Locale()) {
-    caps_.glyphs = TerminalCaps::Glyphs::Unicode;
+    caps_.glyphs = display::TerminalCaps::Glyphs::Unicode;
   } else if (!caps_.lineDrawingMap.empty() && !caps_.enterLineDrawing.empty()) {
-    caps_.glyphs = TerminalCaps::Glyphs::LineDrawing;
+    caps_.glyphs = display::TerminalCaps::Glyphs::LineDrawing;
   } else {
-    caps_.glyphs = TerminalCaps::Glyphs::Ascii;
+    caps_.glyphs = display::TerminalCaps::Glyphs::Ascii;
   }
   ReadSize();
   takeScreen_ = Padded(Capability("smcup"));
   leaveScreen_ = Padded(Capability("rmcup"));
   takeModes_ = Padded(Capability("smkx"));
-  if (caps_.glyphs == TerminalCaps::Glyphs::LineDrawing) takeModes_ += Padded(Capability("enacs"));
+  if (caps_.glyphs == display::TerminalCaps::Glyphs::LineDrawing) takeModes_ += Padded(Capability("enacs"));
   resetModes_ = Padded(caps_.exitLineDrawing) + Padded(caps_.resetAttributes) + Padded(caps_.showCursor) +
                 Padded(Capability("rmkx"));
   resetShape_ = Padded(caps_.resetCursorStyle);
@@ -129,7 +129,7 @@ Byte Tty::VideoModeForTerminal() const {
 }
 
 void Tty::Assume(const ScreenImage& image, const std::bitset<kScreenCells>& known, Byte videoMode) {
-  view_ = TerminalView{};
+  view_ = display::TerminalView{};
   view_.shown = image;
   view_.known = known;
   caps_.monochrome = videoMode == 7;
@@ -174,7 +174,7 @@ void Tty::GiveBack(bool leave) {
   chain_.Set(leave ? 0 : flags & ChainFlags::kScreenTaken);
   shapeSet_ = false;
   view_.cursorVisible = true;
-  view_.shape = CursorShape::Default;
+  view_.shape = display::CursorShape::Default;
   if (inputIsTerminal_) tcsetattr(kIn, TCSADRAIN, &original_);
 }
 
@@ -191,8 +191,8 @@ void Tty::Resume() {
 
 void Tty::Draw(const ScreenImage& image) {
   if (!drawing_ || !modesActive_) return;
-  WriteAll(RenderChanges(view_, image, caps_));
-  if (const bool shaped = view_.shape != CursorShape::Default; shaped != shapeSet_) {
+  WriteAll(display::RenderChanges(view_, image, caps_));
+  if (const bool shaped = view_.shape != display::CursorShape::Default; shaped != shapeSet_) {
     shapeSet_ = shaped;
     chain_.Set(shaped ? ChainFlags::kScreenTaken | ChainFlags::kCursorShapeSet : ChainFlags::kScreenTaken);
   }

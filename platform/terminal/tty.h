@@ -70,8 +70,8 @@ class Tty {
   bool drawing_ = false;  // standard output is a terminal whose terminfo can place the cursor
   bool terminfoLoaded_ = false;
   termios original_{};
-  TerminalCaps caps_;
-  TerminalView view_;
+  display::TerminalCaps caps_;
+  display::TerminalView view_;
   // Prepared at Open, through tputs: a signal handler can send them without allocating.
   std::string takeScreen_;   // smcup
   std::string leaveScreen_;  // rmcup

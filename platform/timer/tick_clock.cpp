@@ -1,6 +1,6 @@
 #include "platform/timer/tick_clock.h"
 
-namespace platform {
+namespace platform::timer {
 
 Word TicksAt(std::int64_t nanoseconds) {
   constexpr std::int64_t kTimerHz = 1193182;
@@ -12,4 +12,4 @@ Word TicksAt(std::int64_t nanoseconds) {
   return static_cast<Word>((timerCounts / 65536) & 0xFFFF);
 }
 
-}  // namespace platform
+}  // namespace platform::timer

@@ -4,9 +4,9 @@
 
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::timer {
 
 // The low 16 bits of the ticks in `nanoseconds` (of the monotonic clock).
 Word TicksAt(std::int64_t nanoseconds);
 
-}  // namespace platform
+}  // namespace platform::timer

@@ -2,10 +2,10 @@
 
 #include "platform/console/console.h"
 
-namespace platform {
+namespace platform::timer {
 
 Word BiosTickCount() { return console::Current().Ticks(); }
 
 void WaitForNextTick() { console::Current().WaitForNextTick(); }
 
-}  // namespace platform
+}  // namespace platform::timer

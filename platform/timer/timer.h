@@ -2,11 +2,11 @@
 #pragma once
 #include "platform/types.h"
 
-namespace platform {
+namespace platform::timer {
 
 // The low 16 bits of the ticks since midnight-equivalent (taken from the monotonic clock).
 Word BiosTickCount();
 // Sleeps until the tick count has advanced by at least one; the screen is flushed first.
 void WaitForNextTick();
 
-}  // namespace platform
+}  // namespace platform::timer

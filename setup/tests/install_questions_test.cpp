@@ -10,6 +10,9 @@
 #include "setup/launcher_state.h"
 #include "tests/support/headless.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace setup {
 
 namespace {

@@ -9,6 +9,10 @@
 #include "setup/launcher_state.h"
 #include "tests/support/headless.h"
 
+using platform::Byte;
+
+using platform::runtime::PString;
+
 namespace setup {
 
 namespace {

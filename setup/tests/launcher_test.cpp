@@ -48,7 +48,7 @@ std::string Upper(std::string text) {
 
 class Launcher : public testing::Test {
  protected:
-  void TearDown() override { platform::SetCriticalErrorVector(nullptr); }
+  void TearDown() override { platform::dos::SetCriticalErrorVector(nullptr); }
 
   static void MakeReadOnly(const char* name) {
     ASSERT_EQ(platform::dos::SetAttributes(name, platform::dos::kReadOnly), 0);

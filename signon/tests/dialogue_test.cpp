@@ -12,6 +12,9 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+using platform::Attribute;
+using platform::KeyPress;
+
 namespace signon {
 
 namespace {

@@ -11,6 +11,10 @@
 #include "tests/support/headless.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::KeyPress;
+using platform::Word;
+
 namespace signon {
 
 using namespace toolbox;

@@ -12,6 +12,8 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+using platform::KeyPress;
+
 namespace signon {
 namespace {
 
@@ -66,7 +68,8 @@ TEST_F(HostCalls, OfWholeSignOns) {
 TEST_F(HostCalls, OfTheHandOverAlone) {
   headless::Reset();
   const std::size_t before = platform::dos::TotalHostCalls();
-  const headless::Outcome outcome = headless::Run([] { platform::DosExec("TAXORBIT", {"JOE      *"}); });
+  const headless::Outcome outcome =
+      headless::Run([] { platform::process::DosExec("TAXORBIT", {"JOE      *"}); });
   EXPECT_EQ(outcome.end, End::Started);
   EXPECT_EQ(platform::dos::TotalHostCalls() - before, 5u);
 }

@@ -9,17 +9,17 @@
 
 namespace signon {
 
-using KeyItem = std::variant<std::string_view, KeyPress>;
+using KeyItem = std::variant<std::string_view, platform::KeyPress>;
 
-inline std::vector<KeyPress> Keys(std::initializer_list<KeyItem> items) {
-  std::vector<KeyPress> keys;
+inline std::vector<platform::KeyPress> Keys(std::initializer_list<KeyItem> items) {
+  std::vector<platform::KeyPress> keys;
   for (const KeyItem& item : items) {
-    if (const auto* key = std::get_if<KeyPress>(&item)) {
+    if (const auto* key = std::get_if<platform::KeyPress>(&item)) {
       keys.push_back(*key);
       continue;
     }
     for (char c : std::get<std::string_view>(item)) {
-      KeyPress decoded = platform::KeyForCharacter(static_cast<Byte>(c));
+      platform::KeyPress decoded = platform::keyboard::KeyForCharacter(static_cast<platform::Byte>(c));
       keys.push_back({decoded.word, decoded.ctrl});
     }
   }

@@ -14,6 +14,8 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+namespace process = platform::process;
+
 namespace signon {
 
 namespace {
@@ -28,7 +30,7 @@ long EndedProcess() {
   return child;
 }
 
-LockHolder Holder(const platform::ProcessIdentity& process) {
+LockHolder Holder(const process::ProcessIdentity& process) {
   return LockHolder{process, "2024-12-23 12:34:56", "0123456789abcdef"};
 }
 
@@ -74,15 +76,15 @@ TEST_F(RegisterLock, OneThatNamesNoHolderGivesUpAfterElevenSeconds) {
   EXPECT_EQ(headless::RowText(21).substr(4, 44), "Held by a sign-on that does not name itself.");
   EXPECT_EQ(headless::RowText(23).substr(2, 75), kDeleteAdvice + std::string(75 - 61, ' '));
   EXPECT_EQ(headless::RowAttributes(23)[2], 0x17);
-  EXPECT_GE(platform::BiosTickCount(), 11 * 18);
-  EXPECT_LT(platform::BiosTickCount(), 12 * 18);
+  EXPECT_GE(platform::timer::BiosTickCount(), 11 * 18);
+  EXPECT_LT(platform::timer::BiosTickCount(), 12 * 18);
   // Another run's lock is never removed.
   EXPECT_EQ(Lock(), "");
   EXPECT_EQ(Register(), RecordBytes("JOE", "JOE"));
 }
 
 TEST_F(RegisterLock, AnotherWorkstationsLockNamesItsHolderWhenTheWaitGivesUp) {
-  platform::ProcessIdentity elsewhere{"WS9", "another-machine/pid:[1]", "another-boot", 4321, 77};
+  process::ProcessIdentity elsewhere{"WS9", "another-machine/pid:[1]", "another-boot", 4321, 77};
   const std::string text = HolderText(Holder(elsewhere));
   SetLock(text);
   headless::Outcome outcome = SignOnJoe();
@@ -93,22 +95,22 @@ TEST_F(RegisterLock, AnotherWorkstationsLockNamesItsHolderWhenTheWaitGivesUp) {
 }
 
 TEST_F(RegisterLock, ALockOfARunOfThisMachineThatEndedIsTakenOverAtOnce) {
-  platform::ProcessIdentity ended = platform::ThisProcess();
+  process::ProcessIdentity ended = process::ThisProcess();
   ended.process = EndedProcess();
   SetLock(HolderText(Holder(ended)));
   EXPECT_TRUE(TakeAndRelease());
-  EXPECT_EQ(platform::BiosTickCount(), 0);
+  EXPECT_EQ(platform::timer::BiosTickCount(), 0);
   // The lock was this run's: its own holder line, and gone once let go.
   const std::optional<LockHolder> holder = ReadHolderText(held_);
   ASSERT_TRUE(holder);
-  EXPECT_EQ(holder->process.process, platform::ThisProcess().process);
+  EXPECT_EQ(holder->process.process, process::ThisProcess().process);
   EXPECT_FALSE(LockPresent());
   // No file of the take-over is left.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "SYS"), fs::directory_iterator()), 1);
 }
 
 TEST_F(RegisterLock, ALockOfARunOfThisMachineThatStillRunsIsWaitedFor) {
-  platform::ProcessIdentity running = platform::ThisProcess();
+  process::ProcessIdentity running = process::ThisProcess();
   running.process = getppid();
   running.started = 0;  // not known: the process is taken to be the one that wrote the lock
   SetLock(HolderText(Holder(running)));
@@ -142,7 +144,7 @@ TEST_F(RegisterLock, AFolderThatTakesNoNewFileEndsTheWaitAtOnceWithTheReason) {
     EXPECT_FALSE(taken) << c.what;
     const std::string message = std::string("The user lock file cannot be created in SYS: ") + c.reason;
     EXPECT_EQ(headless::RowText(23).substr(2, message.size()), message) << c.what;
-    EXPECT_EQ(platform::BiosTickCount(), 0) << c.what;
+    EXPECT_EQ(platform::timer::BiosTickCount(), 0) << c.what;
     fs::remove_all(dir_ / "SYS");
     fs::remove_all(dir_ / "ELSEWHERE");
     fs::create_directory(dir_ / "SYS");
@@ -153,7 +155,7 @@ TEST_F(RegisterLock, TheHolderLineNamesWhoTookItAndWhen) {
   EXPECT_TRUE(TakeAndRelease());
   const std::optional<LockHolder> holder = ReadHolderText(held_);
   ASSERT_TRUE(holder);
-  const platform::ProcessIdentity self = platform::ThisProcess();
+  const process::ProcessIdentity self = process::ThisProcess();
   EXPECT_EQ(holder->process.workstation, self.workstation);
   EXPECT_EQ(holder->process.process, self.process);
   EXPECT_EQ(holder->process.machine, self.machine);

@@ -42,7 +42,7 @@ class ProductDirectory : public InTempDir {
     MonochromeSwitch = ' ';
     SelectColourSet();
     RegisterLockHeld = false;
-    platform::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
+    platform::runtime::AssignRecords(UserRegister, kUserRegisterPath, sizeof(UserRecord));
   }
   fs::path RegisterPath() const { return FindCaseBlind(dir_ / "SYS", "UserID.Fil"); }
   fs::path LockPath() const { return FindCaseBlind(dir_ / "SYS", "UserLock.Lok"); }

@@ -10,6 +10,10 @@
 #include "signon/tests/sign_on_fixture.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace signon {
 
 using namespace toolbox;
@@ -84,7 +88,7 @@ class VersionFileTest : public ProductDirectory {
  protected:
   std::string LabelFor(const std::string& contents) {
     WriteHostFile("BLG.VER", contents);
-    platform::AssignText(VersionFile, "BLG.VER");
+    platform::runtime::AssignText(VersionFile, "BLG.VER");
     ReadVersionFile();
     return std::string(VersionLabel.view());
   }
@@ -102,7 +106,7 @@ TEST_F(VersionFileTest, LabelFromLinesTwoAndThree) {
   std::string label = LabelFor("x\r\n" + std::string(90, 'a') + "\r\n" + std::string(90, 'b') + "\r\n");
   EXPECT_EQ(label, "Ver " + std::string(76, 'a'));
   fs::remove("BLG.VER");
-  platform::AssignText(VersionFile, "BLG.VER");
+  platform::runtime::AssignText(VersionFile, "BLG.VER");
   ReadVersionFile();
   EXPECT_EQ(VersionLabel, "X");
 }

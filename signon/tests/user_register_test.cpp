@@ -8,6 +8,8 @@
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
 
+using platform::DWord;
+
 namespace signon {
 
 namespace {

@@ -71,7 +71,10 @@ class HeadlessConsole final : public console::Backend {
 
 HeadlessConsole headlessConsole;
 
-const Byte* ShownPage() { return VideoMemory(BiosVideoMode() == 7 ? kMonoSegment : kColourSegment); }
+const Byte* ShownPage() {
+  return display::VideoMemory(display::BiosVideoMode() == 7 ? display::kMonoSegment
+                                                            : display::kColourSegment);
+}
 
 }  // namespace
 
@@ -82,9 +85,9 @@ void Reset(const Options& options) {
   headlessConsole.bells = 0;
   headlessConsole.ticks = 0;
   headlessConsole.startError = options.startError;
-  adapter::Reset(options.videoMode);
+  display::adapter::Reset(options.videoMode);
   console::SetHangUpHandler(nullptr);
-  StartProgramOn(headlessConsole, options.arguments);
+  process::StartProgramOn(headlessConsole, options.arguments);
 }
 
 bool InUse() { return &console::Current() == &headlessConsole; }
@@ -94,7 +97,8 @@ void Type(const std::vector<KeyPress>& presses) {
 }
 
 void Type(std::string_view text) {
-  for (char c : text) headlessConsole.keys.push_back(ScriptedKey{KeyForCharacter(static_cast<Byte>(c)), false});
+  for (char c : text)
+    headlessConsole.keys.push_back(ScriptedKey{keyboard::KeyForCharacter(static_cast<Byte>(c)), false});
 }
 
 void TypeWhenAsked(const std::vector<KeyPress>& presses) {
@@ -102,7 +106,8 @@ void TypeWhenAsked(const std::vector<KeyPress>& presses) {
 }
 
 void TypeWhenAsked(std::string_view text) {
-  for (char c : text) headlessConsole.keys.push_back(ScriptedKey{KeyForCharacter(static_cast<Byte>(c)), true});
+  for (char c : text)
+    headlessConsole.keys.push_back(ScriptedKey{keyboard::KeyForCharacter(static_cast<Byte>(c)), true});
 }
 
 Outcome Run(const std::function<void()>& program) {
@@ -130,9 +135,9 @@ std::vector<Attribute> RowAttributes(int row) {
   return attributes;
 }
 
-CursorState Cursor() { return BiosCursor(); }
+display::CursorState Cursor() { return display::BiosCursor(); }
 
-bool CursorHidden() { return (BiosCursor().type & kCursorOffBit) != 0; }
+bool CursorHidden() { return (display::BiosCursor().type & kCursorOffBit) != 0; }
 
 int Bells() { return headlessConsole.bells; }
 

@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "platform/display/video.h"
+#include "platform/keyboard/scan_codes.h"
 #include "platform/types.h"
 
 namespace platform::headless {
 
 // Key words of the keys the screens use (US keyboard).
-inline constexpr KeyPress kEnter{0x1C0D};
-inline constexpr KeyPress kEsc{0x011B};
-inline constexpr KeyPress kBackspace{0x0E08};
-inline constexpr KeyPress kTab{0x0F09};
-inline constexpr KeyPress kF1{0x3B00};
-inline constexpr KeyPress kF3{0x3D00};
-inline constexpr KeyPress kLeft{0x4B00};
-inline constexpr KeyPress kRight{0x4D00};
-inline constexpr KeyPress kCtrlBackslash{0x2B1C, true};  // 28
-inline constexpr KeyPress kCtrlRightBracket{0x1B1D, true};  // 29
+inline constexpr KeyPress kEnter = keyboard::kEnterPress;
+inline constexpr KeyPress kEsc = keyboard::kEscPress;
+inline constexpr KeyPress kBackspace = keyboard::kBackspacePress;
+inline constexpr KeyPress kTab = keyboard::kTabPress;
+inline constexpr KeyPress kF1{keyboard::KeyWordOf(keyboard::kScanF1)};
+inline constexpr KeyPress kF3{keyboard::KeyWordOf(keyboard::kScanF3)};
+inline constexpr KeyPress kLeft{keyboard::KeyWordOf(keyboard::kScanLeft)};
+inline constexpr KeyPress kRight{keyboard::KeyWordOf(keyboard::kScanRight)};
+inline constexpr KeyPress kCtrlBackslash = keyboard::kCtrlBackslashPress;        // 28
+inline constexpr KeyPress kCtrlRightBracket = keyboard::kCtrlRightBracketPress;  // 29
 
 struct Options {
   Byte videoMode = 3;
@@ -54,7 +55,7 @@ Outcome Run(const std::function<void()>& program);
 // Page 0 of the segment the current mode shows.
 std::string RowText(int row);                 // 80 code page 437 bytes
 std::vector<Attribute> RowAttributes(int row);  // 80 attribute bytes
-CursorState Cursor();
+display::CursorState Cursor();
 bool CursorHidden();
 int Bells();
 // How many key words are still unread.

@@ -11,7 +11,7 @@ void SetAbortPoint(AbortAction resume) { AbortPoint = resume; }
 void ResumeAtAbortPoint() {
   if (AbortPoint != nullptr) AbortPoint();
   // An abort point ends the program; should it come back, DOS must still not see the service go on.
-  platform::DosExit(0);
+  platform::process::DosExit(0);
 }
 
 }  // namespace toolbox

@@ -7,6 +7,9 @@
 #include "toolbox/criterr/message_lines.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace toolbox {
 
 namespace {
@@ -18,7 +21,7 @@ constexpr Byte kTextEntry = 1;
 // since it runs in the middle of a DOS service.
 Byte ReadAnswer() {
   for (;;) {
-    Byte key = platform::DosFlushAndReadNoEcho();
+    Byte key = platform::keyboard::DosFlushAndReadNoEcho();
     if (key >= 'a' && key <= 0x7F) key = static_cast<Byte>(key - 0x20);
     if (key == 'A' || key == 'R') return key;
   }
@@ -26,11 +29,11 @@ Byte ReadAnswer() {
 
 }  // namespace
 
-void InstallCriticalErrorHandler() { platform::SetCriticalErrorVector(CriticalErrorHandler); }
+void InstallCriticalErrorHandler() { platform::dos::SetCriticalErrorVector(CriticalErrorHandler); }
 
-Byte CriticalErrorHandler(const platform::CriticalErrorCall& call) {
+Byte CriticalErrorHandler(const platform::dos::CriticalErrorCall& call) {
   // The launcher's screen data as they are at the moment of the error.
-  Byte* video = platform::VideoMemory(VideoSegment);
+  Byte* video = platform::display::VideoMemory(VideoSegment);
   Attribute frame = Palette[kFrameEntry];
   Attribute text = Palette[kTextEntry];
 

@@ -5,12 +5,12 @@
 namespace toolbox {
 
 // The answer that asks DOS to repeat the failing operation.
-constexpr Byte kRetry = 1;
+constexpr platform::Byte kRetry = 1;
 
 // Makes CriticalErrorHandler the program's critical-error handler (vector 24h); the vector found is not kept.
 void InstallCriticalErrorHandler();
 // Shows the box over whatever is on the screen, waits for A or R and puts the screen back. Returns
 // kRetry on R; on A it does not return but resumes at AbortPoint.
-Byte CriticalErrorHandler(const platform::CriticalErrorCall& call);
+platform::Byte CriticalErrorHandler(const platform::dos::CriticalErrorCall& call);
 
 }  // namespace toolbox

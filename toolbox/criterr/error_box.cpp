@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace toolbox {
 
 const std::array<BoxRow, kBoxRows> ErrorBox = {{

@@ -31,13 +31,14 @@ struct BoxRow {
 extern const std::array<BoxRow, kBoxRows> ErrorBox;
 
 // The character and attribute bytes of the cells the box covers, row after row.
-extern std::array<Byte, kBoxRows * kBoxColumns * 2> BoxSave;
+extern std::array<platform::Byte, kBoxRows * kBoxColumns * 2> BoxSave;
 
 // video: the bytes of the text video segment in use.
-void SaveBoxCells(const Byte* video);
-void DrawErrorBox(Byte* video, Attribute frame, Attribute text);
-void RestoreBoxCells(Byte* video);
+void SaveBoxCells(const platform::Byte* video);
+void DrawErrorBox(platform::Byte* video, platform::Attribute frame, platform::Attribute text);
+void RestoreBoxCells(platform::Byte* video);
 // Character and attribute byte of each cell from (row, column) on.
-void WriteCells(Byte* video, int row, int column, std::string_view text, Attribute attribute);
+void WriteCells(platform::Byte* video, int row, int column, std::string_view text,
+                platform::Attribute attribute);
 
 }  // namespace toolbox

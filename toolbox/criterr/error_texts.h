@@ -9,7 +9,7 @@ namespace toolbox {
 
 constexpr std::size_t kErrorCodes = 16;
 // A code above 15 (later DOS versions report such) is shown as a general failure.
-constexpr Byte kGeneralFailureCode = 12;
+constexpr platform::Byte kGeneralFailureCode = 12;
 
 extern const std::array<const char*, kErrorCodes> ErrorTexts;
 extern const std::array<const char*, kErrorCodes> AdviceTexts;

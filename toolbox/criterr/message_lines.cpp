@@ -6,6 +6,9 @@
 #include "toolbox/criterr/error_box.h"
 #include "toolbox/criterr/error_texts.h"
 
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {
@@ -25,7 +28,7 @@ std::string Fitted(std::string_view line) {
   return fitted;
 }
 
-bool CharacterDevice(const platform::CriticalErrorCall& call) {
+bool CharacterDevice(const platform::dos::CriticalErrorCall& call) {
   return call.device != nullptr && (call.device[kAttributeHighByte] & kCharacterDeviceBit) != 0;
 }
 
@@ -38,12 +41,12 @@ std::string DeviceName(const Byte* device) {
 
 }  // namespace
 
-Byte ShownErrorCode(const platform::CriticalErrorCall& call) {
+Byte ShownErrorCode(const platform::dos::CriticalErrorCall& call) {
   Byte code = static_cast<Byte>(call.di & 0xFF);
   return code < kErrorCodes ? code : kGeneralFailureCode;
 }
 
-std::string MessageLine1(const platform::CriticalErrorCall& call) {
+std::string MessageLine1(const platform::dos::CriticalErrorCall& call) {
   Byte code = ShownErrorCode(call);
   std::string line = " ";
   line += ErrorTexts[code];
@@ -59,7 +62,7 @@ std::string MessageLine1(const platform::CriticalErrorCall& call) {
   return Fitted(line);
 }
 
-std::string MessageLine2(const platform::CriticalErrorCall& call) {
+std::string MessageLine2(const platform::dos::CriticalErrorCall& call) {
   std::string line = " ";
   line += AdviceTexts[ShownErrorCode(call)];
   return Fitted(line);

@@ -7,10 +7,10 @@
 namespace toolbox {
 
 // The error code the texts are taken for: the low byte of DI, a code above 15 taken as 12.
-Byte ShownErrorCode(const platform::CriticalErrorCall& call);
+platform::Byte ShownErrorCode(const platform::dos::CriticalErrorCall& call);
 // Line 1: a blank, the error text and where it happened. Line 2: a blank and the advice. Each exactly
 // fills the box's inside from column 21 to 58: padded with blanks, or cut there.
-std::string MessageLine1(const platform::CriticalErrorCall& call);
-std::string MessageLine2(const platform::CriticalErrorCall& call);
+std::string MessageLine1(const platform::dos::CriticalErrorCall& call);
+std::string MessageLine2(const platform::dos::CriticalErrorCall& call);
 
 }  // namespace toolbox

@@ -1,5 +1,8 @@
 #include "toolbox/dos/dos_strings.h"
 
+using platform::runtime::PString;
+using platform::runtime::VarString;
+
 namespace toolbox {
 
 PString<kConcatCapacity> Concat(std::string_view piece1, std::string_view piece2, std::string_view piece3,

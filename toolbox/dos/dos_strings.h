@@ -10,12 +10,12 @@ namespace toolbox {
 constexpr std::size_t kConcatCapacity = 132;
 
 // Piece 1, then pieces 2..7 in order up to the first empty one.
-PString<kConcatCapacity> Concat(std::string_view piece1, std::string_view piece2 = {},
-                                std::string_view piece3 = {}, std::string_view piece4 = {},
-                                std::string_view piece5 = {}, std::string_view piece6 = {},
-                                std::string_view piece7 = {});
+platform::runtime::PString<kConcatCapacity> Concat(std::string_view piece1, std::string_view piece2 = {},
+                                                   std::string_view piece3 = {}, std::string_view piece4 = {},
+                                                   std::string_view piece5 = {}, std::string_view piece6 = {},
+                                                   std::string_view piece7 = {});
 
 // Removes the characters 0..32 from both ends; 128..255 stay.
-void Trim(VarString text);
+void Trim(platform::runtime::VarString text);
 
 }  // namespace toolbox

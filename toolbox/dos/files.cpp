@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+using platform::Status;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {

@@ -8,9 +8,9 @@ namespace toolbox {
 
 // "NAME argument text": the program NAME replaces the running one and gets the argument text (all of
 // it after the first space) as its argument. Returns only when the start failed, with the DOS status.
-Status RunProgram(std::string_view commandLine);
+platform::Status RunProgram(std::string_view commandLine);
 // Ends at once with the exit code; nothing of the program's own is cleaned up.
-[[noreturn]] void Terminate(Byte exitCode);
+[[noreturn]] void Terminate(platform::Byte exitCode);
 [[noreturn]] void TerminateNormally();
 
 }  // namespace toolbox

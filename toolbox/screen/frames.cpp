@@ -5,6 +5,8 @@
 
 #include "toolbox/screen/screen_output.h"
 
+using platform::Byte;
+
 namespace toolbox {
 
 namespace {

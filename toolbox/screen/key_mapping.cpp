@@ -1,35 +1,30 @@
 #include "toolbox/screen/key_mapping.h"
 
+#include "platform/keyboard/scan_codes.h"
+
+using platform::Byte;
+using platform::KeyCode;
+using platform::KeyWord;
+
 namespace toolbox {
 
 namespace {
 
-constexpr Byte kScanBackspace = 0x0E;
-constexpr Byte kScanTab = 0x0F;
-constexpr Byte kScanEnter = 0x1C;
-constexpr Byte kScanAltQ = 0x10;
-constexpr Byte kScanSpace = 0x39;
-constexpr Byte kScanPadStar = 0x37;
-constexpr Byte kScanPadMinus = 0x4A;
-constexpr Byte kScanPadPlus = 0x4E;
-constexpr Byte kScanAltF9 = 0x70;
-constexpr Byte kScanAltF10 = 0x71;
-constexpr Byte kScanCtrlPrtSc = 0x72;
-constexpr Byte kScanCtrlPgUp = 0x84;
+using namespace platform::keyboard;
 
 KeyCode Code(int value) { return static_cast<KeyCode>(value & 0xFF); }
 
 // Keys without a character, and the keypad keys that are read as such.
 KeyCode MapExtended(Byte scan, bool ctrl) {
   if (scan == kScanTab) return 143;  // Shift+Tab
-  if (scan == kScanAltQ) return 182;
+  if (scan == kScanQ) return 182;    // Alt+Q
   if (scan < 0x32) return 0;
-  if (scan <= 0x67) return Code(scan + 128);
-  if (scan <= 0x6F) return Code(scan + 66);  // Alt+F1..Alt+F8
+  if (scan < kScanAltF1) return Code(scan + 128);
+  if (scan < kScanAltF9) return Code(scan + 66);  // Alt+F1..Alt+F8
   if (scan == kScanAltF9) return ctrl ? 252 : 178;
   if (scan == kScanAltF10) return ctrl ? 254 : 179;
   if (scan == kScanCtrlPrtSc) return ctrl ? 254 : 180;
-  if (scan == kScanCtrlPgUp) return 165;
+  if (scan == kScanCtrlPageUp) return 165;
   return Code(scan + 45);
 }
 

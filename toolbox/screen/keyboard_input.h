@@ -5,14 +5,14 @@
 namespace toolbox {
 
 // Waits for the next key and returns its key code (see MapKey); never returns without a key.
-KeyCode ReadKey();
+platform::KeyCode ReadKey();
 // Discards everything typed ahead.
 void FlushKeyboard();
 // FlushKeyboard unless the environment variable DONTCLRKEYBUF is defined.
 void FlushKeyboardAtStart();
 // DOS direct console output; 7 sounds the bell. 255 is not written (it would ask DOS for input).
-void ConsoleOut(Byte character);
+void ConsoleOut(platform::Byte character);
 // 'a'..'z' to 'A'..'Z'; every other code unchanged.
-Byte UpCaseChar(Byte character);
+platform::Byte UpCaseChar(platform::Byte character);
 
 }  // namespace toolbox

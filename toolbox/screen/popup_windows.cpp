@@ -9,6 +9,10 @@
 #include "toolbox/screen/frames.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 Word WindowLevel = 0;
@@ -22,7 +26,9 @@ constexpr Attribute kDimOverDark = 0x70;   // black on light grey
 constexpr Attribute kShadow = 0x07;
 constexpr Byte kErrorLineLength = 127;
 
-Byte* Video(int row, int column) { return platform::VideoMemory(VideoSegment) + (row * 80 + column) * 2; }
+Byte* Video(int row, int column) {
+  return platform::display::VideoMemory(VideoSegment) + (row * 80 + column) * 2;
+}
 
 void SaveWholeScreen(WindowHandle handle) {
   SaveScreenRegion(platform::dos::MemoryBlock(handle), 0, 0, 24, 79);
@@ -116,8 +122,8 @@ void FreeBuffer(WindowHandle handle) {
 }
 
 void Err_Handler() {
-  platform::ConsoleWrite("Executing Err_Handler");
-  platform::DosBufferedInput(kErrorLineLength);
+  platform::display::ConsoleWrite("Executing Err_Handler");
+  platform::keyboard::DosBufferedInput(kErrorLineLength);
 }
 
 }  // namespace toolbox

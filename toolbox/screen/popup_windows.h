@@ -8,7 +8,7 @@
 namespace toolbox {
 
 // The segment of the DOS block that holds a window's saved screen; 0 when there is none.
-using WindowHandle = Word;
+using WindowHandle = platform::Word;
 
 struct WindowRecord {
   int left = 0;
@@ -20,10 +20,10 @@ struct WindowRecord {
 
 constexpr int kMaxWindows = 9;
 // Bytes of one saved 80 x 25 screen.
-constexpr Word kScreenImageBytes = 4000;
+constexpr platform::Word kScreenImageBytes = 4000;
 
 // How many popup windows are open (0..9).
-extern Word WindowLevel;
+extern platform::Word WindowLevel;
 // The open windows, level 1 at index 0.
 extern std::array<WindowRecord, kMaxWindows> WindowTable;
 
@@ -31,7 +31,7 @@ extern std::array<WindowRecord, kMaxWindows> WindowTable;
 // with dividers at the given absolute rows (0 or less for none). A tenth window is refused: nothing
 // changes and the handle is 0. When DOS refuses the memory the window is drawn without a saved screen.
 WindowHandle OpenWindow(int left, int top, int right, int bottom, int divider1, int divider2, int divider3,
-                        bool shadow, Byte entry);
+                        bool shadow, platform::Byte entry);
 // OpenWindow in Palette entry 2.
 WindowHandle OpenPopup(int left, int top, int right, int bottom, int divider1, int divider2, int divider3,
                        bool shadow);
@@ -39,13 +39,13 @@ WindowHandle OpenPopup(int left, int top, int right, int bottom, int divider1, i
 void CloseWindow(WindowHandle& handle);
 
 // Sets the attribute byte of every cell of the rectangle; characters stay. Empty ranges do nothing.
-void PaintAttribute(int left, int top, int right, int bottom, Attribute attribute);
+void PaintAttribute(int left, int top, int right, int bottom, platform::Attribute attribute);
 // Copy a rectangle between video memory and a buffer, rows packed one after the other.
-void SaveScreenRegion(Byte* buffer, int top, int left, int bottom, int right);
-void RestoreScreenRegion(const Byte* buffer, int top, int left, int bottom, int right);
+void SaveScreenRegion(platform::Byte* buffer, int top, int left, int bottom, int right);
+void RestoreScreenRegion(const platform::Byte* buffer, int top, int left, int bottom, int right);
 
 // A DOS block of at least size bytes; on failure the handle is 0 and Err_Handler runs.
-void AllocateBuffer(WindowHandle& handle, Word size);
+void AllocateBuffer(WindowHandle& handle, platform::Word size);
 // Gives the block back; when DOS refuses, Err_Handler runs.
 void FreeBuffer(WindowHandle handle);
 // Writes "Executing Err_Handler" at the cursor and waits for Enter.

@@ -6,12 +6,18 @@
 #include "platform/display/video.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
+namespace display = platform::display;
+
 namespace toolbox {
 
 namespace {
 
 constexpr Byte kMonochromeMode = 7;
-constexpr Word kCellsPerSegment = platform::kVideoSegmentBytes / 2;
+constexpr Word kCellsPerSegment = display::kVideoSegmentBytes / 2;
 constexpr Word kHiddenCursor = 0x2000;
 constexpr Word kMonoUnderline = 0x0B0C;    // scan lines 11..12
 constexpr Word kColourUnderline = 0x0607;  // scan lines 6..7
@@ -23,13 +29,13 @@ Byte B(int value) { return static_cast<Byte>(value); }
 
 }  // namespace
 
-bool IsColourDisplay() { return platform::BiosVideoMode() != kMonochromeMode; }
+bool IsColourDisplay() { return display::BiosVideoMode() != kMonochromeMode; }
 
 void PutText(int row, int column, std::string_view text, Attribute attribute) {
   if (text.empty()) return;
   // Word arithmetic wraps at 65536, a multiple of 2048, so the modulo holds for any row and column.
   Word cell = static_cast<Word>(static_cast<Word>((row & 0xFF) * 80 + column) % 2048);
-  Byte* video = platform::VideoMemory(VideoSegment) + 2 * cell;
+  Byte* video = display::VideoMemory(VideoSegment) + 2 * cell;
   // A single-threaded program has nothing to shut out while it copies; the run-on past column 79 is
   // kept, but never past the end of the segment.
   std::size_t count = std::min<std::size_t>(text.size(), kCellsPerSegment - cell);
@@ -64,7 +70,7 @@ void ClearSpan(int row, int column, int count) {
 }
 
 void ClearRect(int top, int left, int bottom, int right) {
-  platform::BiosScrollUp(0, PaletteEntry(10), B(top), B(left), B(bottom), B(right));
+  display::BiosScrollUp(0, PaletteEntry(10), B(top), B(left), B(bottom), B(right));
 }
 
 void ClearScreen() {
@@ -72,12 +78,12 @@ void ClearScreen() {
   SetCursorPos(0, 0);
 }
 
-void SetCursorPos(int row, int column) { platform::BiosSetCursorPosition(B(row), B(column)); }
+void SetCursorPos(int row, int column) { display::BiosSetCursorPosition(B(row), B(column)); }
 
-void HideCursor() { platform::BiosSetCursorType(kHiddenCursor); }
+void HideCursor() { display::BiosSetCursorType(kHiddenCursor); }
 
 void ShowCursor() {
-  platform::BiosSetCursorType(platform::BiosVideoMode() == kMonochromeMode ? kMonoUnderline : kColourUnderline);
+  display::BiosSetCursorType(display::BiosVideoMode() == kMonochromeMode ? kMonoUnderline : kColourUnderline);
 }
 
 }  // namespace toolbox

@@ -13,13 +13,13 @@ bool IsColourDisplay();
 // The direct writer: the cells from (row, column) on take the characters and the attribute. The start
 // cell is reduced modulo 2048 (only the low 8 bits of the row count); the text runs on past column 79
 // into the next row. The cursor is neither used nor moved.
-void PutText(int row, int column, std::string_view text, Attribute attribute);
+void PutText(int row, int column, std::string_view text, platform::Attribute attribute);
 // PutText with Palette entry 0.
 void WriteAt(int row, int column, std::string_view text);
 // PutText with the given Palette entry.
-void WriteAtColour(int row, int column, std::string_view text, Byte entry);
+void WriteAtColour(int row, int column, std::string_view text, platform::Byte entry);
 // Centred on the row: column (80 - length) / 2, an odd spare column falling to the right.
-void WriteCentred(int row, std::string_view text, Byte entry);
+void WriteCentred(int row, std::string_view text, platform::Byte entry);
 // Marks "<...>" in entry 3 (angle brackets included), the rest in entry 0.
 void WriteMarked(int row, int column, std::string_view text);
 // WriteAt of count spaces.

@@ -7,8 +7,8 @@
 namespace toolbox {
 
 // Paragraph address of the text video memory: B800h on a colour adapter, B000h on a monochrome one.
-extern Word VideoSegment;
+extern platform::Word VideoSegment;
 // The program's colour set: callers name a colour by entry 0..15, never by an attribute value.
-extern std::array<Attribute, 16> Palette;
+extern std::array<platform::Attribute, 16> Palette;
 
 }  // namespace toolbox

@@ -1,5 +1,8 @@
-#include "commands.h"
-#include "names.h"
+#include "tools/command/commands.h"
+#include "tools/command/names.h"
+
+using platform::Status;
+using platform::Word;
 
 namespace command {
 namespace {
@@ -45,7 +48,7 @@ bool AttribCommand(const Parameters& parameters, Output& output) {
   }
   if (!OneParameter(names, output)) return false;
   const std::string& pattern = names[0];
-  if (!HasWildcards(pattern)) return ChangeOne(pattern, change, output);
+  if (!dos::HasWildcards(NamePart(pattern))) return ChangeOne(pattern, change, output);
   dos::SearchRecord record{};
   if (dos::FindFirst(pattern.c_str(), dos::kHidden | dos::kSystem, record) != dos::kOk) {
     output.Line(kFileNotFound);

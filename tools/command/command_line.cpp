@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "tools/command/command_line.h"
 
 namespace command {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "output.h"
+#include "tools/command/output.h"
 
 namespace command {
 

@@ -1,5 +1,7 @@
-#include "commands.h"
-#include "names.h"
+#include "tools/command/commands.h"
+#include "tools/command/names.h"
+
+using platform::Status;
 
 namespace command {
 namespace {
@@ -19,7 +21,7 @@ bool DeleteOne(const std::string& path, Output& output) {
 bool DeleteCommand(const Parameters& parameters, Output& output) {
   if (!OneParameter(parameters, output)) return false;
   const std::string& pattern = parameters[0];
-  if (!HasWildcards(pattern)) return DeleteOne(pattern, output);
+  if (!dos::HasWildcards(NamePart(pattern))) return DeleteOne(pattern, output);
   // Ordinary files only, as DOS's DEL: a read-only match stays and is reported.
   dos::SearchRecord record{};
   if (dos::FindFirst(pattern.c_str(), 0, record) != dos::kOk) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "commands.h"
+#include "tools/command/commands.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || strcasecmp(argv[1], "/c") != 0) {

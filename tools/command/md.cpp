@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "tools/command/commands.h"
 
 namespace command {
 

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "tools/command/names.h"
 
 namespace command {
 namespace {
@@ -10,9 +10,7 @@ std::size_t LastComponent(std::string_view path) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view path) {
-  return path.find_first_of("*?", LastComponent(path)) != std::string_view::npos;
-}
+std::string_view NamePart(std::string_view path) { return path.substr(LastComponent(path)); }
 
 std::string DirectoryPart(std::string_view path) { return std::string(path.substr(0, LastComponent(path))); }
 

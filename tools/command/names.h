@@ -5,8 +5,8 @@
 
 namespace command {
 
-// '*' or '?' in the last component.
-bool HasWildcards(std::string_view path);
+// The last component: what follows DirectoryPart.
+std::string_view NamePart(std::string_view path);
 // The path up to and including its last '\', '/' or drive colon; empty for a bare name.
 std::string DirectoryPart(std::string_view path);
 

@@ -1,4 +1,4 @@
-#include "output.h"
+#include "tools/command/output.h"
 
 #include <cstdio>
 

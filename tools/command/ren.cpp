@@ -1,5 +1,5 @@
-#include "commands.h"
-#include "names.h"
+#include "tools/command/commands.h"
+#include "tools/command/names.h"
 
 namespace command {
 

@@ -1,8 +1,8 @@
 #include <strings.h>
 #include <cstdio>
 
-#include "command_line.h"
-#include "commands.h"
+#include "tools/command/command_line.h"
+#include "tools/command/commands.h"
 
 namespace command {
 namespace {

@@ -11,6 +11,13 @@
 #include "platform/process/process.h"
 #include "tools/mainstub/product_files.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Status;
+using platform::Word;
+
+namespace display = platform::display;
+
 namespace {
 
 constexpr Attribute kText = 0x07;
@@ -21,8 +28,8 @@ constexpr Attribute kGood = 0x0A;
 constexpr Word kHiddenCursor = 0x2000;
 
 Byte* Screen() {
-  return platform::VideoMemory(platform::BiosVideoMode() == 7 ? platform::kMonoSegment
-                                                                : platform::kColourSegment);
+  return display::VideoMemory(display::BiosVideoMode() == 7 ? display::kMonoSegment
+                                                            : display::kColourSegment);
 }
 
 void Put(int row, int column, std::string_view text, Attribute attribute = kText) {
@@ -38,7 +45,7 @@ void Put(int row, int column, std::string_view text, Attribute attribute = kText
 // The stand-in draws in a window of its own and leaves the rest of the screen as the program before it
 // left it, so a run shows that the screen carried over.
 constexpr int kTop = 2, kLeft = 1, kBottom = 22, kRight = 78;
-void ClearWindow() { platform::BiosScrollUp(0, kText, kTop, kLeft, kBottom, kRight); }
+void ClearWindow() { display::BiosScrollUp(0, kText, kTop, kLeft, kBottom, kRight); }
 
 // The whole of a DOS file, or nothing when it cannot be read.
 bool ReadWhole(const std::string& path, std::string& bytes) {
@@ -79,7 +86,7 @@ std::vector<std::string> Tokens(std::string_view tail) {
 }
 
 int ShowHandOver(int row) {
-  std::string_view tail = platform::DosCommandTail();
+  std::string_view tail = platform::process::DosCommandTail();
   Put(row++, 2, "Command tail: [" + mainstub::VisibleBlanks(tail) + "]");
   auto tokens = Tokens(tail);
   std::string id = tokens.empty() ? "(none)" : tokens[0];
@@ -147,9 +154,9 @@ int ShowTaxpayerFiles(int row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
+  platform::process::StartProgram(argc, argv);
   // Whatever cursor the program before it left: the stand-in asks for no typing.
-  platform::BiosSetCursorType(kHiddenCursor);
+  display::BiosSetCursorType(kHiddenCursor);
   ClearWindow();
   Put(kTop, kLeft, std::string(kRight - kLeft + 1, ' '), kTitle);
   Put(kTop, kLeft + 1, "Brightledge main program (stand-in)", kTitle);
@@ -157,9 +164,9 @@ int main(int argc, char** argv) {
   row = ShowRegister(row);
   ShowTaxpayerFiles(row);
   Put(kBottom, kLeft + 1, "Press any key to leave.");
-  platform::BiosSetCursorPosition(kBottom, kLeft + 25);
-  platform::BiosReadKey();
-  platform::BiosScrollUp(0, kText, 0, 0, 24, 79);
-  platform::BiosSetCursorPosition(0, 0);
-  platform::DosExit(0);
+  display::BiosSetCursorPosition(kBottom, kLeft + 25);
+  platform::keyboard::BiosReadKey();
+  display::BiosScrollUp(0, kText, 0, 0, 24, 79);
+  display::BiosSetCursorPosition(0, 0);
+  platform::process::DosExit(0);
 }

@@ -5,6 +5,11 @@
 #include "platform/process/process.h"
 #include "platform/display/video.h"
 
+using platform::Attribute;
+using platform::Byte;
+
+namespace display = platform::display;
+
 namespace {
 
 Byte* page = nullptr;
@@ -36,12 +41,12 @@ void Frame(int top, int left, int bottom, int right, Attribute attribute) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
-  colour = platform::BiosVideoMode() != 7;
-  page = platform::VideoMemory(colour ? platform::kColourSegment : platform::kMonoSegment);
+  platform::process::StartProgram(argc, argv);
+  colour = display::BiosVideoMode() != 7;
+  page = display::VideoMemory(colour ? display::kColourSegment : display::kMonoSegment);
   const Attribute frame = colour ? 0x1F : 0x0F;
   const Attribute body = colour ? 0x17 : 0x07;
-  platform::BiosScrollUp(0, body, 5, 20, 15, 59);
+  display::BiosScrollUp(0, body, 5, 20, 15, 59);
   Frame(5, 20, 15, 59, frame);
   Put(5, 29, " Brightledge showcase ", colour ? 0x1E : 0x70);
   Put(7, 23, "Double frame, light lines: \xC4\xC4\xC4\xC4", body);
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
   Put(11, 23, "Blinking", static_cast<Attribute>(body | 0x80));
   Put(11, 33, "Underlined", colour ? 0x19 : 0x01);
   Put(13, 23, " Press any key ", 0x70);
-  platform::BiosSetCursorPosition(13, 38);
-  platform::BiosReadKey();
-  platform::DosExit(0);
+  display::BiosSetCursorPosition(13, 38);
+  platform::keyboard::BiosReadKey();
+  platform::process::DosExit(0);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 TEST(ColourMap, DosColoursSwapRedAndBlue) {
@@ -53,4 +53,4 @@ TEST(ColourMap, MonochromeAdapterRules) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::display

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 TEST(Cp437, EveryCodeRoundTripsThroughItsGlyph) {
@@ -73,4 +73,4 @@ TEST(Cp437, AsciiStandIns) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::display

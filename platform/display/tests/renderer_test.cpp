@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::display {
 namespace {
 
 // xterm-256color's strings, written out so that the expected bytes do not hang on this machine.
@@ -203,4 +203,4 @@ TEST(Renderer, MonochromeLooksWithoutColours) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::display

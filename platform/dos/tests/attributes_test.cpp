@@ -14,6 +14,9 @@
 #include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Byte;
+using platform::Word;
+
 using namespace platform::dos;
 
 namespace {

@@ -16,7 +16,9 @@
 #include "tests/support/private_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
-using namespace platform;
+using platform::Byte;
+using platform::Status;
+
 using namespace platform::dos;
 
 namespace {

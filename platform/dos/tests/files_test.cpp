@@ -12,6 +12,9 @@
 #include "platform/dos/handles.h"
 #include "tests/support/temp_dir.h"
 
+using platform::DWord;
+using platform::Word;
+
 using namespace platform::dos;
 
 class DosFiles : public InTempDir {

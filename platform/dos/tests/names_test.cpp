@@ -4,6 +4,9 @@
 
 #include "platform/dos/dos.h"
 
+using platform::Byte;
+using platform::Word;
+
 using namespace platform::dos;
 
 TEST(DosNames, WildcardsMatchNameAndExtensionApartWithoutRegardToCase) {

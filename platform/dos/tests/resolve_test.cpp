@@ -8,6 +8,8 @@
 #include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Status;
+
 using namespace platform::dos;
 
 class DosResolve : public InTempDir {

@@ -10,6 +10,10 @@
 #include "platform/dos/dos.h"
 #include "tests/support/temp_dir.h"
 
+using platform::DWord;
+using platform::Status;
+using platform::Word;
+
 using namespace platform::dos;
 
 static_assert(offsetof(SearchRecord, attribute) == 21);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
+// Beside KeyPress, where the tests' comparisons and messages find them.
 bool operator==(const KeyPress& a, const KeyPress& b) { return a.word == b.word && a.ctrl == b.ctrl; }
 
 void PrintTo(const KeyPress& key, std::ostream* os) {
@@ -14,7 +17,9 @@ void PrintTo(const KeyPress& key, std::ostream* os) {
   *os << text;
 }
 
-namespace platform {
+}  // namespace platform
+
+namespace platform::keyboard {
 
 namespace {
 
@@ -471,4 +476,4 @@ TEST(EscDelay, FromTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::keyboard

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::process {
 namespace {
 
 TEST(CommandTail, BuiltFromArguments) {
@@ -23,4 +23,4 @@ TEST(CommandTail, SplitAtBlanksAndTabs) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::process

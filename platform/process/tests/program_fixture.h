@@ -17,7 +17,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using platform::DosExec;
+using platform::process::DosExec;
 namespace headless = platform::headless;
 
 class ProgramStart : public InTempDir {
@@ -43,9 +43,10 @@ class ProgramStart : public InTempDir {
   void SetPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
 
   // Runs DosExec on the headless console: the host path started, or empty and the status returned.
-  std::pair<std::string, Status> Exec(const std::string& name, std::vector<std::string> arguments = {}) {
+  std::pair<std::string, platform::Status> Exec(const std::string& name,
+                                                std::vector<std::string> arguments = {}) {
     headless::Reset();
-    Status status = 0;
+    platform::Status status = 0;
     headless::Outcome outcome = headless::Run([&] { status = DosExec(name, arguments); });
     if (outcome.end != headless::Outcome::End::Started) return {"", status};
     EXPECT_EQ(outcome.arguments, arguments);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-using platform::program_search::CandidateNames;
-using platform::program_search::PathDirectories;
-using platform::program_search::SearchedAlongPath;
+using platform::process::program_search::CandidateNames;
+using platform::process::program_search::PathDirectories;
+using platform::process::program_search::SearchedAlongPath;
 
 TEST(ProgramSearch, ExtensionOfTheLastComponentDecidesTheNamesTried) {
   struct Case {

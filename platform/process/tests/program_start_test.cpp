@@ -33,7 +33,7 @@ TEST_F(ProgramStart, RealStartReplacesTheProcessAndFailureReturns) {
 TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) {
   fs::path comspec = Program(Root() / "shell" / "MYCMD");
   setenv("COMSPEC", comspec.c_str(), 1);
-  platform::RunCommandProcessor("del  a;b \t$(x).int > Nul");
+  platform::process::RunCommandProcessor("del  a;b \t$(x).int > Nul");
   EXPECT_EQ(Log(), "/c|del  a;b \t$(x).int > Nul|");
   fs::remove(Root() / "log");
 
@@ -41,14 +41,14 @@ TEST_F(ProgramStart, CommandProcessorGetsTheCommandAsOneArgumentAndIsWaitedFor) 
   Program(Root() / "bin" / "Command.Com");
   SetPath((Root() / "nothing").string() + ":" + (Root() / "bin").string());
   setenv("COMSPEC", (Root() / "missing.com").c_str(), 1);
-  platform::RunCommandProcessor("MD .\\SYS");
+  platform::process::RunCommandProcessor("MD .\\SYS");
   unsetenv("COMSPEC");
-  platform::RunCommandProcessor("DEL X");
+  platform::process::RunCommandProcessor("DEL X");
   EXPECT_EQ(Log(), "/c|MD .\\SYS|/c|DEL X|");
 
   // Nothing to start: the call says so.
   SetPath("");
-  EXPECT_EQ(platform::RunCommandProcessor("DEL X"), platform::dos::kFileNotFound);
+  EXPECT_EQ(platform::process::RunCommandProcessor("DEL X"), platform::dos::kFileNotFound);
 }
 
 // No process can be made (a user at the limit of processes): the call says so instead of success.
@@ -58,7 +58,7 @@ TEST_F(ProgramStart, CommandProcessorThatCannotBeForkedIsReported) {
     const rlimit none{0, 0};
     // Root is not held to the limit: the child gives up root first.
     if (setrlimit(RLIMIT_NPROC, &none) != 0 || (getuid() == 0 && setuid(65534) != 0)) return 100;
-    return static_cast<int>(platform::RunCommandProcessor("DEL X"));
+    return static_cast<int>(platform::process::RunCommandProcessor("DEL X"));
   });
   unsetenv("COMSPEC");
   EXPECT_EQ(child.ExitCode(), platform::dos::kInsufficientMemory);

@@ -8,8 +8,11 @@
 
 #include "tests/support/temp_dir.h"
 
+using platform::Status;
+
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace platform::runtime;
+namespace dos = platform::dos;
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using namespace platform;
+using namespace platform::runtime;
+namespace dos = platform::dos;
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include "platform/runtime/charset.h"
 
+using platform::runtime::CharSet;
+using platform::runtime::PString;
+using platform::runtime::VarString;
+
 TEST(PString, AssignmentAndConcatenationCutAtTheCapacity) {
   PString<5> s = "abcdefg";
   EXPECT_EQ(s.view(), "abcde");

@@ -19,7 +19,7 @@ ScreenHandOver Sample() {
   h.cursorType = 0x2000;
   h.cursorTypeSet = true;
   h.known.set(0).set(1999).set(850);
-  for (std::size_t i = 0; i < kVideoSegmentBytes; ++i) {
+  for (std::size_t i = 0; i < display::kVideoSegmentBytes; ++i) {
     h.colourSegment[i] = static_cast<Byte>(i * 7);
     h.monoSegment[i] = static_cast<Byte>(i * 13 + 1);
   }

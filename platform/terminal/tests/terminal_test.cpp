@@ -34,7 +34,7 @@ int RunOnInput(std::string_view input, const std::function<void()>& body) {
     dup2(null, STDOUT_FILENO);
     char name[] = "program";
     char* argv[] = {name, nullptr};
-    StartProgram(1, argv);
+    process::StartProgram(1, argv);
     body();
     return 100;
   });
@@ -45,40 +45,42 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -WTE
 
 // Ends the child with 40 + how many keys were read as expected before.
 int keysRight = 0;
-void EndWithKeyCount() { DosExit(static_cast<Byte>(40 + keysRight)); }
+void EndWithKeyCount() { process::DosExit(static_cast<Byte>(40 + keysRight)); }
 
 TEST(Session, InputBytesAreDecodedAsAtATerminal) {
   const int status = RunOnInput("a\x1b[A\x1bOP\r", [] {
-    if (BiosReadKey() != 0x1E61) _exit(1);
-    if (BiosReadKey() != 0x4800) _exit(2);
-    if (BiosReadKey() != 0x3B00) _exit(3);
-    if (BiosReadKey() != 0x1C0D) _exit(4);
-    DosExit(0);
+    if (keyboard::BiosReadKey() != 0x1E61) _exit(1);
+    if (keyboard::BiosReadKey() != 0x4800) _exit(2);
+    if (keyboard::BiosReadKey() != 0x3B00) _exit(3);
+    if (keyboard::BiosReadKey() != 0x1C0D) _exit(4);
+    process::DosExit(0);
   });
   EXPECT_EQ(ExitCode(status), 0);
 }
 
 TEST(Session, EndOfInputWithoutHandlerEndsWithCodeOne) {
-  EXPECT_EQ(ExitCode(RunOnInput("ab", [] {
-              BiosReadKey();
-              BiosReadKey();
-              BiosReadKey();
-            })),
+  EXPECT_EQ(ExitCode(RunOnInput("ab",
+                                [] {
+                                  keyboard::BiosReadKey();
+                                  keyboard::BiosReadKey();
+                                  keyboard::BiosReadKey();
+                                })),
             1);
-  EXPECT_EQ(ExitCode(RunOnInput("", [] {
-              while (!DosInputStatus()) {
-              }
-            })),
+  EXPECT_EQ(ExitCode(RunOnInput("",
+                                [] {
+                                  while (!keyboard::DosInputStatus()) {
+                                  }
+                                })),
             1)
       << "a status loop ends too";
 }
 
 TEST(Session, EndOfInputGoesToTheHangUpHandler) {
   const int status = RunOnInput("xy", [] {
-    SetHangUpHandler(EndWithKeyCount);
-    keysRight += BiosReadKey() == 0x2D78;
-    keysRight += DosReadNoEcho() == 'y';
-    BiosReadKey();
+    process::SetHangUpHandler(EndWithKeyCount);
+    keysRight += keyboard::BiosReadKey() == 0x2D78;
+    keysRight += keyboard::DosReadNoEcho() == 'y';
+    keyboard::BiosReadKey();
   });
   EXPECT_EQ(ExitCode(status), 42);
 }
@@ -89,7 +91,7 @@ int handlerPipe = -1;
 void ReportAndEnd() {
   const char count = static_cast<char>('0' + keysRight);
   if (write(handlerPipe, &count, 1) != 1) _exit(103);
-  DosExit(99);
+  process::DosExit(99);
 }
 
 TEST(Session, EveryEndingSignalRunsTheHandlerAtTheNextWaitPointThenEndsByItself) {
@@ -98,10 +100,10 @@ TEST(Session, EveryEndingSignalRunsTheHandlerAtTheNextWaitPointThenEndsByItself)
     ASSERT_EQ(pipe(fds), 0);
     handlerPipe = fds[1];
     const int status = RunOnInput("k", [signal] {
-      SetHangUpHandler(ReportAndEnd);
+      process::SetHangUpHandler(ReportAndEnd);
       raise(signal);
       keysRight = 1;  // still running after the signal: the handler waits for a wait point
-      WaitForNextTick();
+      timer::WaitForNextTick();
     });
     close(fds[1]);
     char count = 0;
@@ -127,13 +129,14 @@ TEST(Session, CrashSignalsStillTakeTheirDefaultAction) {
 
 TEST(Session, ScreenSurvivesAProgramStart) {
   const int status = RunOnInput("", [] {
-    Byte* memory = VideoMemory(BiosVideoMode() == 7 ? kMonoSegment : kColourSegment);
+    Byte* memory =
+        display::VideoMemory(display::BiosVideoMode() == 7 ? display::kMonoSegment : display::kColourSegment);
     memory[0] = 'Q';
     memory[1] = 0x1F;
-    VideoMemory(kMonoSegment)[3998] = 'm';
-    BiosSetCursorPosition(12, 34);
-    BiosSetCursorType(0x2000);
-    const Byte mode = BiosVideoMode();
+    display::VideoMemory(display::kMonoSegment)[3998] = 'm';
+    display::BiosSetCursorPosition(12, 34);
+    display::BiosSetCursorType(0x2000);
+    const Byte mode = display::BiosVideoMode();
     // The start runs once the console has handed its screen over: in its place, what the started
     // program's StartProgram finds, in a fresh copy of the layer's state.
     console::Current().Replace({"", {}, [&](const std::vector<std::string>& environment, int, bool) {
@@ -141,16 +144,17 @@ TEST(Session, ScreenSurvivesAProgramStart) {
                                     if (entry.rfind(kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
                                   }
                                   memory[0] = 0;
-                                  VideoMemory(kMonoSegment)[3998] = 0;
-                                  BiosSetCursorPosition(0, 0);
+                                  display::VideoMemory(display::kMonoSegment)[3998] = 0;
+                                  display::BiosSetCursorPosition(0, 0);
                                   char name[] = "started";
                                   char* argv[] = {name, nullptr};
-                                  StartProgram(1, argv);
-                                  const CursorState cursor = BiosCursor();
+                                  process::StartProgram(1, argv);
+                                  const display::CursorState cursor = display::BiosCursor();
                                   const bool same =
-                                      BiosVideoMode() == mode && memory[0] == 'Q' && memory[1] == 0x1F &&
-                                      VideoMemory(kMonoSegment)[3998] == 'm' && cursor.row == 12 &&
-                                      cursor.column == 34 && cursor.type == 0x2000 &&
+                                      display::BiosVideoMode() == mode && memory[0] == 'Q' &&
+                                      memory[1] == 0x1F &&
+                                      display::VideoMemory(display::kMonoSegment)[3998] == 'm' &&
+                                      cursor.row == 12 && cursor.column == 34 && cursor.type == 0x2000 &&
                                       std::getenv(kHandOverVariable) == nullptr;
                                   _exit(same ? 0 : 1);
                                   return 0;
@@ -167,8 +171,8 @@ TEST(Session, CommandTailFromTheArguments) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    StartProgram(4, argv);
-    return DosCommandTail() == " SMITHJ /M *" && CArguments().size() == 3 ? 0 : 1;
+    process::StartProgram(4, argv);
+    return process::DosCommandTail() == " SMITHJ /M *" && process::CArguments().size() == 3 ? 0 : 1;
   });
   EXPECT_EQ(outcome.ExitCode(), 0);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace platform::timer {
 namespace {
 
 TEST(TickClock, TimerChipRate) {
@@ -19,4 +19,4 @@ TEST(TickClock, TimerChipRate) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::timer

@@ -13,6 +13,10 @@
 #include "platform/process/process.h"
 #include "platform/timer/timer.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace platform {
 namespace {
 
@@ -24,65 +28,66 @@ class Headless : public ::testing::Test {
 };
 
 TEST_F(Headless, FreshConsole) {
-  ConsoleWrite("dirty", 0x4F);
-  Byte* mono = VideoMemory(kMonoSegment);
+  display::ConsoleWrite("dirty", 0x4F);
+  Byte* mono = display::VideoMemory(display::kMonoSegment);
   mono[0] = 'x';
   headless::Type("abc");
-  DosDirectOutput(7);
-  SetHangUpHandler([] {});
+  keyboard::DosDirectOutput(7);
+  process::SetHangUpHandler([] {});
   headless::Reset({7, {"A", "B"}});
   EXPECT_TRUE(headless::InUse());
-  EXPECT_EQ(BiosVideoMode(), 7);
+  EXPECT_EQ(display::BiosVideoMode(), 7);
   EXPECT_EQ(headless::RowText(0), std::string(80, '\0'));
   EXPECT_EQ(headless::RowAttributes(0), std::vector<Attribute>(80, 0));
-  EXPECT_EQ(VideoMemory(kColourSegment)[0], 0);
+  EXPECT_EQ(display::VideoMemory(display::kColourSegment)[0], 0);
   EXPECT_EQ(headless::Cursor().row, 0);
   EXPECT_EQ(headless::Cursor().column, 0);
   EXPECT_FALSE(headless::CursorHidden());
   EXPECT_EQ(headless::KeysLeft(), 0u);
   EXPECT_EQ(headless::Bells(), 0);
   EXPECT_EQ(console::CurrentHangUpHandler(), nullptr);
-  EXPECT_EQ(DosCommandTail(), " A B");
-  EXPECT_EQ(CArguments(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(process::DosCommandTail(), " A B");
+  EXPECT_EQ(process::CArguments(), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(Headless, TheModeChoosesTheSegmentShown) {
-  VideoMemory(kColourSegment)[0] = 'C';
-  VideoMemory(kMonoSegment)[0] = 'M';
+  display::VideoMemory(display::kColourSegment)[0] = 'C';
+  display::VideoMemory(display::kMonoSegment)[0] = 'M';
   EXPECT_EQ(headless::RowText(0)[0], 'C');
   headless::Reset({7, {}});
-  VideoMemory(kMonoSegment)[0] = 'M';
+  display::VideoMemory(display::kMonoSegment)[0] = 'M';
   EXPECT_EQ(headless::RowText(0)[0], 'M');
-  ConsoleWrite("m");
-  EXPECT_EQ(VideoMemory(kColourSegment)[0], 0) << "console output goes to the shown segment";
+  display::ConsoleWrite("m");
+  EXPECT_EQ(display::VideoMemory(display::kColourSegment)[0], 0)
+      << "console output goes to the shown segment";
 }
 
 TEST_F(Headless, ConsoleWriteIsTeletypeOutput) {
-  BiosSetCursorPosition(2, 78);
-  ConsoleWrite("abc", 0x1E);
+  display::BiosSetCursorPosition(2, 78);
+  display::ConsoleWrite("abc", 0x1E);
   EXPECT_EQ(headless::RowText(2).substr(78), "ab");
   EXPECT_EQ(headless::RowText(3)[0], 'c');
   EXPECT_EQ(headless::RowAttributes(3)[0], 0x1E);
-  ConsoleWrite("\rd\n");
+  display::ConsoleWrite("\rd\n");
   EXPECT_EQ(headless::RowText(3)[0], 'd');
   EXPECT_EQ(headless::RowAttributes(3)[0], 0x1E) << "without an attribute the cell keeps its own";
   EXPECT_EQ(headless::Cursor().row, 4);
   EXPECT_EQ(headless::Cursor().column, 0);
-  ConsoleWrite("\a\a");
+  display::ConsoleWrite("\a\a");
   EXPECT_EQ(headless::Bells(), 2);
 }
 
 TEST_F(Headless, OutputPastTheLastRowScrolls) {
-  ConsoleWrite("top");
-  BiosSetCursorPosition(24, 0);
-  ConsoleWrite("bottom", 0x07);
-  ConsoleWrite("\n");
+  display::ConsoleWrite("top");
+  display::BiosSetCursorPosition(24, 0);
+  display::ConsoleWrite("bottom", 0x07);
+  display::ConsoleWrite("\n");
   EXPECT_EQ(headless::RowText(23).substr(0, 6), "bottom");
   EXPECT_EQ(headless::RowText(24).substr(0, 6), std::string(6, ' '));
   EXPECT_EQ(headless::RowText(0)[0], '\0') << "row 0 went off the top";
   EXPECT_EQ(headless::Cursor().row, 24);
-  BiosSetCursorPosition(24, 77);
-  ConsoleWrite("wrap", 0x1E);
+  display::BiosSetCursorPosition(24, 77);
+  display::ConsoleWrite("wrap", 0x1E);
   EXPECT_EQ(headless::RowText(22).substr(0, 6), "bottom");
   EXPECT_EQ(headless::RowText(23).substr(77), "wra");
   EXPECT_EQ(headless::RowText(24).substr(0, 2), "p ");
@@ -114,19 +119,19 @@ TEST_F(Headless, ConsoleWriteOfATextIsItsCharactersOneByOne) {
   using Screen = std::tuple<std::vector<Byte>, Byte, Byte, int>;
   auto written = [](const Case& c, bool oneByOne) {
     headless::Reset();
-    Byte* page = VideoMemory(kColourSegment);
+    Byte* page = display::VideoMemory(display::kColourSegment);
     for (int cell = 0; cell < kScreenCells; ++cell) {
       page[2 * cell] = '.';
       page[2 * cell + 1] = static_cast<Byte>(cell / kScreenColumns + 1);
     }
-    BiosSetCursorPosition(c.row, c.column);
+    display::BiosSetCursorPosition(c.row, c.column);
     const std::size_t step = oneByOne ? 1 : c.text.size();
     for (std::size_t at = 0; at < c.text.size(); at += step) {
       const std::string_view part = std::string_view(c.text).substr(at, step);
-      c.withAttribute ? ConsoleWrite(part, 0x5E) : ConsoleWrite(part);
+      c.withAttribute ? display::ConsoleWrite(part, 0x5E) : display::ConsoleWrite(part);
     }
-    return Screen{std::vector<Byte>(page, page + 2 * kScreenCells), BiosCursor().row, BiosCursor().column,
-                  headless::Bells()};
+    return Screen{std::vector<Byte>(page, page + 2 * kScreenCells), display::BiosCursor().row,
+                  display::BiosCursor().column, headless::Bells()};
   };
   for (const Case& c : cases) {
     EXPECT_EQ(written(c, false), written(c, true)) << c.text;
@@ -134,17 +139,17 @@ TEST_F(Headless, ConsoleWriteOfATextIsItsCharactersOneByOne) {
 }
 
 TEST_F(Headless, ScrollUpBlanksOrMovesTheWindow) {
-  Byte* page = VideoMemory(kColourSegment);
+  Byte* page = display::VideoMemory(display::kColourSegment);
   for (int cell = 0; cell < 2000; ++cell) {
     page[2 * cell] = static_cast<Byte>('A' + cell / 80);
     page[2 * cell + 1] = 0x07;
   }
-  BiosScrollUp(0, 0x17, 5, 5, 20, 76);
+  display::BiosScrollUp(0, 0x17, 5, 5, 20, 76);
   EXPECT_EQ(headless::RowText(5), std::string(5, 'F') + std::string(72, ' ') + std::string(3, 'F'));
   EXPECT_EQ(headless::RowAttributes(20)[5], 0x17);
   EXPECT_EQ(headless::RowAttributes(20)[77], 0x07);
   EXPECT_EQ(headless::RowText(21), std::string(80, 'V'));
-  BiosScrollUp(1, 0x70, 21, 0, 24, 79);
+  display::BiosScrollUp(1, 0x70, 21, 0, 24, 79);
   EXPECT_EQ(headless::RowText(21), std::string(80, 'W'));
   EXPECT_EQ(headless::RowText(24), std::string(80, ' '));
   EXPECT_EQ(headless::RowAttributes(24)[0], 0x70);
@@ -152,32 +157,32 @@ TEST_F(Headless, ScrollUpBlanksOrMovesTheWindow) {
 
 TEST_F(Headless, KeysThroughTheBiosAndDos) {
   headless::Type({headless::kF1, KeyPress{0x3920, true}, KeyPress{0x1E61}});
-  EXPECT_TRUE(DosInputStatus());
-  EXPECT_EQ(DosReadNoEcho(), 0);
-  EXPECT_TRUE(DosInputStatus()) << "the scan code is still owed";
-  EXPECT_EQ(DosReadNoEcho(), 0x3B);
-  EXPECT_EQ(BiosReadKey(), 0x3920);
-  EXPECT_EQ(BiosShiftFlags(), kCtrlShiftFlag);
+  EXPECT_TRUE(keyboard::DosInputStatus());
+  EXPECT_EQ(keyboard::DosReadNoEcho(), 0);
+  EXPECT_TRUE(keyboard::DosInputStatus()) << "the scan code is still owed";
+  EXPECT_EQ(keyboard::DosReadNoEcho(), 0x3B);
+  EXPECT_EQ(keyboard::BiosReadKey(), 0x3920);
+  EXPECT_EQ(keyboard::BiosShiftFlags(), keyboard::kCtrlShiftFlag);
   headless::Type("z");
-  EXPECT_EQ(headless::Run([] { DosFlushAndReadNoEcho(); }).end, Outcome::End::InputExhausted)
+  EXPECT_EQ(headless::Run([] { keyboard::DosFlushAndReadNoEcho(); }).end, Outcome::End::InputExhausted)
       << "the typed-ahead key was dropped";
 }
 
 TEST_F(Headless, BufferedInputEchoesAndEdits) {
-  BiosSetCursorPosition(1, 0);
+  display::BiosSetCursorPosition(1, 0);
   headless::Type("abcd");
   headless::Type({headless::kBackspace});
   headless::Type("e");
   headless::Type({headless::kEnter});
   std::string line;
-  EXPECT_EQ(headless::Run([&] { line = DosBufferedInput(5); }).end, Outcome::End::Exited);
+  EXPECT_EQ(headless::Run([&] { line = keyboard::DosBufferedInput(5); }).end, Outcome::End::Exited);
   EXPECT_EQ(line, "abce");
   EXPECT_EQ(headless::Bells(), 0);
   // Room for four characters and the CR: the fifth rings the bell.
   headless::Reset();
   headless::Type("abcde");
   headless::Type({headless::kEnter});
-  EXPECT_EQ(headless::Run([&] { line = DosBufferedInput(5); }).end, Outcome::End::Exited);
+  EXPECT_EQ(headless::Run([&] { line = keyboard::DosBufferedInput(5); }).end, Outcome::End::Exited);
   EXPECT_EQ(line, "abcd");
   EXPECT_EQ(headless::Bells(), 1);
   EXPECT_EQ(headless::RowText(0).substr(0, 5), std::string("abcd") + '\0');
@@ -186,13 +191,13 @@ TEST_F(Headless, BufferedInputEchoesAndEdits) {
 TEST_F(Headless, RunEndsAtExitStartOrWhenKeysRunOut) {
   headless::Type("x");
   Outcome outcome = headless::Run([] {
-    BiosReadKey();
-    DosExit(99);
+    keyboard::BiosReadKey();
+    process::DosExit(99);
   });
   EXPECT_EQ(outcome.end, Outcome::End::Exited);
   EXPECT_EQ(outcome.exitCode, 99);
 
-  outcome = headless::Run([] { BiosReadKey(); });
+  outcome = headless::Run([] { keyboard::BiosReadKey(); });
   EXPECT_EQ(outcome.end, Outcome::End::InputExhausted);
 
   // A start of a program that is there to start: the headless console takes it and never runs it.
@@ -212,28 +217,26 @@ TEST_F(Headless, RunEndsAtExitStartOrWhenKeysRunOut) {
 }
 
 TEST_F(Headless, IdleStatusChecksLetTicksPass) {
-  const Word start = BiosTickCount();
-  while (!DosInputStatus() && static_cast<Word>(BiosTickCount() - start) < 18) {
+  const Word start = timer::BiosTickCount();
+  while (!keyboard::DosInputStatus() && static_cast<Word>(timer::BiosTickCount() - start) < 18) {
   }
-  EXPECT_EQ(static_cast<Word>(BiosTickCount() - start), 18);
-  WaitForNextTick();
-  EXPECT_EQ(static_cast<Word>(BiosTickCount() - start), 19);
+  EXPECT_EQ(static_cast<Word>(timer::BiosTickCount() - start), 18);
+  timer::WaitForNextTick();
+  EXPECT_EQ(static_cast<Word>(timer::BiosTickCount() - start), 19);
 }
 
 TEST_F(Headless, CursorTypeAndPosition) {
-  BiosSetCursorType(0x2000);
+  display::BiosSetCursorType(0x2000);
   EXPECT_TRUE(headless::CursorHidden());
-  BiosSetCursorType(0x0607);
-  BiosSetCursorPosition(3, 4);
+  display::BiosSetCursorType(0x0607);
+  display::BiosSetCursorPosition(3, 4);
   EXPECT_FALSE(headless::CursorHidden());
-  EXPECT_EQ(BiosCursor().type, 0x0607);
+  EXPECT_EQ(display::BiosCursor().type, 0x0607);
   EXPECT_EQ(headless::Cursor().row, 3);
   EXPECT_EQ(headless::Cursor().column, 4);
 }
 
-TEST(VideoMemoryDeathTest, OnlyTheTwoTextSegmentsExist) {
-  EXPECT_DEATH(VideoMemory(0xA000), "");
-}
+TEST(VideoMemoryDeathTest, OnlyTheTwoTextSegmentsExist) { EXPECT_DEATH(display::VideoMemory(0xA000), ""); }
 
 }  // namespace
 }  // namespace platform

@@ -12,6 +12,10 @@
 #include "toolbox/criterr/abort_point.h"
 #include "toolbox/screen/screen_state.h"
 
+using platform::Attribute;
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {
@@ -27,8 +31,8 @@ struct Display {
   Attribute frame;  // Palette entry 3
   Attribute text;   // Palette entry 1
 };
-constexpr Display kColour{3, platform::kColourSegment, 0x1F, 0x30};
-constexpr Display kMonochrome{7, platform::kMonoSegment, 0x0F, 0x70};
+constexpr Display kColour{3, platform::display::kColourSegment, 0x1F, 0x30};
+constexpr Display kMonochrome{7, platform::display::kMonoSegment, 0x0F, 0x70};
 
 class CriticalErrorBox : public testing::Test {
  protected:
@@ -39,17 +43,17 @@ class CriticalErrorBox : public testing::Test {
     Palette.fill(0x00);
     Palette[1] = display.text;
     Palette[3] = display.frame;
-    Byte* video = platform::VideoMemory(display.segment);
+    Byte* video = platform::display::VideoMemory(display.segment);
     for (std::size_t i = 0; i < kPageBytes; ++i) video[i] = static_cast<Byte>(i * 7 + i / 160);
     before_.assign(video, video + kPageBytes);
   }
   std::vector<Byte> Page() const {
-    const Byte* video = platform::VideoMemory(VideoSegment);
+    const Byte* video = platform::display::VideoMemory(VideoSegment);
     return {video, video + kPageBytes};
   }
   static std::string Text(int row, int first, int count) { return headless::RowText(row).substr(first, count); }
 
-  headless::Outcome Handle(const platform::CriticalErrorCall& call) {
+  headless::Outcome Handle(const platform::dos::CriticalErrorCall& call) {
     return headless::Run([&] { answer_ = CriticalErrorHandler(call); });
   }
 
@@ -57,7 +61,7 @@ class CriticalErrorBox : public testing::Test {
   Byte answer_ = 0xFF;
 };
 
-const platform::CriticalErrorCall kDriveANotReady{0x0000, 2, nullptr};
+const platform::dos::CriticalErrorCall kDriveANotReady{0x0000, 2, nullptr};
 
 TEST_F(CriticalErrorBox, IsDrawnOverTheScreenAndTouchesNothingElse) {
   for (const Display& display : {kColour, kMonochrome}) {
@@ -109,7 +113,7 @@ TEST_F(CriticalErrorBox, RetryPutsTheScreenBackAndAsksDosToRepeat) {
 int abortsSeen = 0;
 void RecordAbort() {
   ++abortsSeen;
-  platform::DosExit(7);
+  platform::process::DosExit(7);
 }
 
 TEST_F(CriticalErrorBox, AbortPutsTheScreenBackAndResumesAtTheAbortPoint) {

@@ -5,11 +5,14 @@
 #include <array>
 #include <string>
 
+using platform::Byte;
+using platform::Word;
+
 namespace toolbox {
 
 namespace {
 
-using platform::CriticalErrorCall;
+using platform::dos::CriticalErrorCall;
 
 // Line 1 and 2 texts of every DOS error code.
 const struct {

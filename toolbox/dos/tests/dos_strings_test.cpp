@@ -4,6 +4,8 @@
 
 #include <string>
 
+using platform::runtime::PString;
+
 namespace toolbox {
 
 TEST(Concat, PieceListEndsAtTheFirstEmptyPieceAfterTheFirst) {

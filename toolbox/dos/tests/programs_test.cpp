@@ -9,6 +9,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/temp_dir.h"
 
+using platform::Status;
+
 namespace toolbox {
 
 namespace fs = std::filesystem;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+using platform::Byte;
+using platform::KeyCode;
+using platform::KeyWord;
+
 namespace toolbox {
 
 namespace {

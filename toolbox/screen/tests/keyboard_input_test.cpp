@@ -7,6 +7,9 @@
 
 #include "tests/support/headless.h"
 
+using platform::Byte;
+using platform::KeyCode;
+
 namespace toolbox {
 
 namespace headless = platform::headless;

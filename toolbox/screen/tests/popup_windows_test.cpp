@@ -11,6 +11,9 @@
 #include "platform/dos/dos.h"
 #include "screen_fixture.h"
 
+using platform::Attribute;
+using platform::Byte;
+
 namespace toolbox {
 
 namespace headless = platform::headless;
@@ -151,7 +154,7 @@ TEST_F(PopupWindows, FreeBufferReportsARefusal) {
 
 TEST_F(PopupWindows, ShadowOffTheScreenIsClipped) {
   Screen before = Snapshot();
-  Byte* video = platform::VideoMemory(VideoSegment);
+  Byte* video = platform::display::VideoMemory(VideoSegment);
   std::vector<Byte> beyond(video + 4000, video + 4400);
   WindowHandle handle = OpenWindow(60, 20, 79, 24, 0, 0, 0, true, 1);
   for (int row = 21; row < 25; ++row) EXPECT_EQ(Attr(row, 0), before.attributes[row][0]) << row;
@@ -176,7 +179,7 @@ TEST_F(PopupWindows, ScreenRegionsArePackedRowByRow) {
   Screen before = Snapshot();
   std::vector<Byte> buffer(12);
   SaveScreenRegion(buffer.data(), 1, 2, 2, 4);
-  const Byte* video = platform::VideoMemory(VideoSegment);
+  const Byte* video = platform::display::VideoMemory(VideoSegment);
   EXPECT_EQ(std::vector<Byte>(buffer.begin(), buffer.begin() + 6), std::vector<Byte>(video + 164, video + 170));
   EXPECT_EQ(std::vector<Byte>(buffer.begin() + 6, buffer.end()), std::vector<Byte>(video + 324, video + 330));
   PaintAttribute(0, 0, 79, 24, 0x00);

@@ -6,6 +6,11 @@
 
 #include "screen_fixture.h"
 
+using platform::Attribute;
+using platform::Byte;
+
+namespace display = platform::display;
+
 namespace toolbox {
 
 using platform::headless::Cursor;
@@ -26,7 +31,7 @@ TEST_F(ScreenOutput, EmptyTextWritesNothing) {
 
 TEST_F(ScreenOutput, WritersPutCharacterThenAttributeIntoTheCells) {
   WriteAt(0, 0, "Hi");
-  const Byte* video = platform::VideoMemory(platform::kColourSegment);
+  const Byte* video = display::VideoMemory(display::kColourSegment);
   EXPECT_EQ(video[0], 'H');
   EXPECT_EQ(video[1], Palette[0]);
   EXPECT_EQ(video[2], 'i');
@@ -50,7 +55,7 @@ TEST_F(ScreenOutput, TextRunsOnPastColumn79) {
 }
 
 TEST_F(ScreenOutput, StartCellIsTakenModulo2048WithTheLowByteOfTheRow) {
-  const Byte* video = platform::VideoMemory(platform::kColourSegment);
+  const Byte* video = display::VideoMemory(display::kColourSegment);
   PutText(25, 48, "M", 0x1F);  // cell 2048
   EXPECT_EQ(Char(0, 0), 'M');
   PutText(257, 3, "R", 0x1F);  // row 257 counts as row 1
@@ -67,9 +72,9 @@ TEST_F(ScreenOutput, StartCellIsTakenModulo2048WithTheLowByteOfTheRow) {
 
 TEST_F(ScreenOutput, WritesGoToVideoSegmentAndLeaveTheCursor) {
   SetCursorPos(12, 40);
-  VideoSegment = platform::kMonoSegment;
+  VideoSegment = display::kMonoSegment;
   WriteAt(0, 0, "mono");
-  EXPECT_EQ(platform::VideoMemory(platform::kMonoSegment)[0], 'm');
+  EXPECT_EQ(display::VideoMemory(display::kMonoSegment)[0], 'm');
   EXPECT_EQ(Char(0, 0), 0);  // mode 3 shows B800h, which was not written
   EXPECT_EQ(Cursor().row, 12);
   EXPECT_EQ(Cursor().column, 40);

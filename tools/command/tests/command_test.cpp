@@ -197,11 +197,11 @@ TEST_F(CommandCom, RunThroughTheCommandProcessorCall) {
   std::string oldPath = path ? path : "";
   Put("$(touch pwned).int");
   setenv("COMSPEC", COMMAND_COM, 1);
-  platform::RunCommandProcessor("del \"$(touch pwned).int\" > Nul");
+  platform::process::RunCommandProcessor("del \"$(touch pwned).int\" > Nul");
   EXPECT_TRUE(Entries().empty());
   unsetenv("COMSPEC");
   setenv("PATH", fs::path(COMMAND_COM).parent_path().c_str(), 1);
-  platform::RunCommandProcessor("MD .\\SYS");
+  platform::process::RunCommandProcessor("MD .\\SYS");
   setenv("PATH", oldPath.c_str(), 1);
   EXPECT_EQ(Entries(), (std::vector<std::string>{"SYS"}));
   EXPECT_FALSE(fs::exists(temp_.previous() / "pwned"));
