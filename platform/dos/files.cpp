@@ -56,8 +56,6 @@ Status ResolveForWriting(std::string_view path, HostEntry& entry, bool removing 
   return entry.throughLink ? kAccessDenied : kOk;
 }
 
-// Opens an existing entry; for writing it is checked again through the descriptor, so that a
-// read-only file swapped in after the look-up is refused all the same, and a link is not followed.
 // The folder descriptor and name of an entry: the folder itself for one named by '.', '..' or a root.
 int FolderOf(const HostEntry& entry) { return entry.nullDevice ? host::kHere : entry.folder->descriptor; }
 const char* NameOf(const HostEntry& entry) {
@@ -86,14 +84,17 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   return status;
 }
 
-// Opens an existing file: by the name DOS makes first, which is the spelling DOS sees where it is
-// there, so that the look-up and the open are one; looked up case-blind only when that is not there.
-// Without blocking, so that a pipe in a file's place is refused, not waited on.
+// Opens an existing file: by the spelling DOS sees where it is there (the name DOS makes, or the
+// other spelling a current listing holds), so that the look-up and the open are one; looked up
+// case-blind only when that is not there. Without blocking, so that a pipe in a file's place is
+// refused, not waited on.
 Status OpenByName(const HostLocation& location, int flags, bool writing, int& descriptor) {
-  const std::string name = UpperName(location.last);
   const bool plain = !location.last.empty() && !location.mustBeDirectory && !HasWildcards(location.last) &&
                      !SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL");
+  HostEntry entry;
   if (plain) {
+    std::string name;
+    if (const Status status = SpellingToTry(*location.folder, location.last, name); status != kOk) return status;
     descriptor = host::OpenAt(location.folder->descriptor, name.c_str(),
                               flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
     if (descriptor >= 0) {
@@ -109,8 +110,15 @@ Status OpenByName(const HostLocation& location, int flags, bool writing, int& de
     }
     if (errno == ELOOP && writing) return kAccessDenied;
     if (errno != ENOENT) return errno == ENOTDIR ? Status{kPathNotFound} : DosErrorFromHost(errno, writing);
+    if (name == UpperName(location.last)) {
+      // The upper-case spelling is not there: only another can be.
+      entry.folder = location.folder;
+      if (const Status status = LookUpOtherSpelling(*location.folder, location.last, entry.name, entry.info);
+          status != kOk)
+        return status;
+      return OpenExisting(entry, flags, writing, descriptor);
+    }
   }
-  HostEntry entry;
   if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
   if (!entry.exists) return kFileNotFound;
   return OpenExisting(entry, flags, writing, descriptor);

@@ -106,6 +106,35 @@ Status ListingCache::Current(const HostFolder& folder, Listing*& listing) {
   return Read(folder, folderInfo, listing);
 }
 
+Status ListingCache::OtherSpelling(const HostFolder& folder, Listing*& kept, const std::string& upper,
+                                   bool& folderSeen, std::string& spelling) {
+  spelling.clear();
+  if (kept == nullptr) return kOk;
+  const auto found = kept->visible.find(upper);
+  if (found == kept->visible.end() || found->second == upper) return kOk;
+  std::string other = found->second;
+  if (!folderSeen) {
+    struct stat folderInfo {};
+    if (const Status status = Check(folder, kept, folderInfo); status != kOk) return status;
+    folderSeen = true;
+  }
+  if (kept != nullptr && kept->current) {
+    kept->unusedChanges = 0;
+    spelling = std::move(other);
+  }
+  return kOk;
+}
+
+Status ListingCache::SpellingToTry(const HostFolder& folder, std::string_view dosName, std::string& hostName) {
+  hostName = UpperName(dosName);
+  Listing* kept = Kept(folder);
+  bool folderSeen = false;
+  std::string other;
+  if (const Status status = OtherSpelling(folder, kept, hostName, folderSeen, other); status != kOk) return status;
+  if (!other.empty()) hostName = std::move(other);
+  return kOk;
+}
+
 Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, std::string& hostName,
                             struct stat& info, bool lastComponent, bool upperMissing) {
   Listing* kept = Kept(folder);
@@ -121,10 +150,14 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
     folderSeen = true;
   }
   // The upper-case spelling, where it is there, is the one DOS sees: it comes first in byte order.
+  // Where a current listing holds the name under another spelling, that one is looked at instead.
   const std::string upper = UpperName(dosName);
   if (!upperMissing) {
-    if (host::LookUp(folder.descriptor, upper.c_str(), info) == 0) {
-      hostName = upper;
+    std::string first;
+    if (const Status status = OtherSpelling(folder, kept, upper, folderSeen, first); status != kOk) return status;
+    if (first.empty()) first = upper;
+    if (host::LookUp(folder.descriptor, first.c_str(), info) == 0) {
+      hostName = first;
       return kOk;
     }
     if (errno == ENOTDIR) return kPathNotFound;
@@ -133,7 +166,7 @@ Status ListingCache::LookUp(const HostFolder& folder, std::string_view dosName, 
   if (std::none_of(upper.begin(), upper.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
     return kFileNotFound;  // no letters: no other spelling exists
   }
-  if (kept != nullptr && !lastComponent) {
+  if (kept != nullptr && !folderSeen) {
     if (const Status status = Check(folder, kept, folderInfo); status != kOk) return status;
     folderSeen = true;
   }

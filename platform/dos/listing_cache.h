@@ -18,9 +18,10 @@ namespace platform::dos {
 
 class ListingCache {
  public:
-  // As LookUpName (and LookUpOtherSpelling: `upperMissing`), BeforeMaking and MadeBesideTwin (resolve.h).
+  // As LookUpName (and LookUpOtherSpelling: `upperMissing`), SpellingToTry, BeforeMaking and MadeBesideTwin (resolve.h).
   Status LookUp(const HostFolder& folder, std::string_view dosName, std::string& hostName, struct stat& info,
                 bool lastComponent, bool upperMissing = false);
+  Status SpellingToTry(const HostFolder& folder, std::string_view dosName, std::string& hostName);
   Status BeforeMaking(const HostFolder& folder);
   Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin);
   // The layer's own changes, so that a kept listing stays usable.
@@ -51,6 +52,10 @@ class ListingCache {
   // one of another folder now at that place is dropped.
   Status Check(const HostFolder& folder, Listing*& kept, struct stat& folderInfo);
   Status Read(const HostFolder& folder, const struct stat& folderInfo, Listing*& listing);
+  // The other spelling than `upper` that the kept listing holds for the name, where the folder (looked
+  // at unless `folderSeen`) shows the listing current; else empty.
+  Status OtherSpelling(const HostFolder& folder, Listing*& kept, const std::string& upper, bool& folderSeen,
+                       std::string& spelling);
   // The kept listing where it is current, else one read now.
   Status Current(const HostFolder& folder, Listing*& listing);
   std::deque<Listing> kept_;  // most recently read first

@@ -95,6 +95,10 @@ Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, s
   return Listings().LookUp(folder, dosName, hostName, info, false, true);
 }
 
+Status SpellingToTry(const HostFolder& folder, std::string_view dosName, std::string& hostName) {
+  return Listings().SpellingToTry(folder, dosName, hostName);
+}
+
 Status BeforeMaking(const HostFolder& folder) { return Listings().BeforeMaking(folder); }
 
 Status MadeBesideTwin(const HostFolder& folder, const std::string& hostName, bool& twin) {

@@ -34,6 +34,10 @@ Status LookUpName(const HostFolder& folder, std::string_view dosName, std::strin
 // The same where the upper-case spelling has just been found not to be there.
 Status LookUpOtherSpelling(const HostFolder& folder, std::string_view dosName, std::string& hostName,
                            struct stat& info);
+// The spelling of a DOS name to try first in a folder: the upper-case one, or the other spelling a
+// kept listing holds for the name while the folder shows that listing current (one look at the
+// folder), so that a name known in another case costs no look-up that misses.
+Status SpellingToTry(const HostFolder& folder, std::string_view dosName, std::string& hostName);
 // A name made by a create-new that fails when the name is there: BeforeMaking just before the create
 // tells whether a kept listing of the folder is still current; MadeBesideTwin just after it whether
 // another spelling of the name stood there already (a twin in another case, which DOS saw in its

@@ -130,10 +130,12 @@ Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word ma
                    std::vector<FoundEntry>& entries) {
   entries.clear();
   if (!HasWildcards(pattern) && pattern.back() != '.') {
-    std::string hostName = UpperName(pattern);
+    std::string hostName;
+    if (const Status status = SpellingToTry(folder, pattern, hostName); status != kOk)
+      return IsCritical(status) ? status : Status{kOk};
     struct stat info {};
     if (host::LookAtFresh(folder.descriptor, hostName.c_str(), info) == 0)
-      return Found(folder, hostName, hostName, mask, entries, &info);
+      return Found(folder, UpperName(hostName), hostName, mask, entries, &info);
     if (errno != ENOENT) {
       const Status status = DosErrorFromHost(errno, false);
       return IsCritical(status) ? status : Status{kOk};

@@ -29,8 +29,6 @@ class HostCalls : public ProductDirectory {
     fs::permissions("TAXORBIT.EXE", fs::perms::owner_all);
     fs::create_directory("JOE");
     fs::create_directory("ANN");
-    // As the programs make every name: in capitals.
-    WriteHostFile("SYS/USERID.FIL", RecordBytes("JOE", "JOE BLOGGS", 0));
   }
   void TearDown() override {
     unsetenv("DONTCLRKEYBUF");
@@ -47,18 +45,27 @@ class HostCalls : public ProductDirectory {
 };
 
 TEST_F(HostCalls, OfWholeSignOns) {
+  const std::vector<KeyPress> known = Keys({"joe", headless::kEnter});
+  const std::vector<KeyPress> added =
+      Keys({"ann", headless::kEnter, "y", headless::kEnter, "ann smith", headless::kEnter, "y", headless::kEnter});
   struct Case {
     const char* what;
+    const char* registerName;  // as the programs make every name (in capitals), or as a site copied in keeps it
     std::vector<KeyPress> keys;
     std::size_t calls;
   };
   const Case cases[] = {
-      {"a known user, from the start to the hand-over", Keys({"joe", headless::kEnter}), 78},
-      {"a new user, from the start to the hand-over",
-       Keys({"ann", headless::kEnter, "y", headless::kEnter, "ann smith", headless::kEnter, "y", headless::kEnter}),
-       92},
+      {"a known user, from the start to the hand-over", "USERID.FIL", known, 78},
+      {"a new user, from the start to the hand-over", "USERID.FIL", added, 92},
+      {"a known user, the register in another case", "UserID.Fil", known, 82},
+      {"a new user, the register in another case", "UserID.Fil", added, 98},
   };
   for (const Case& c : cases) {
+    fs::remove_all("SYS");
+    fs::create_directory("SYS");
+    WriteHostFile(fs::path("SYS") / c.registerName, RecordBytes("JOE", "JOE BLOGGS", 0));
+    fs::remove("ANN/INUSE.LOK");
+    fs::remove("JOE/INUSE.LOK");
     platform::dos::ResetDisk();  // each a run of its own
     headless::Reset();
     EXPECT_EQ(Calls(c.keys), c.calls) << c.what;

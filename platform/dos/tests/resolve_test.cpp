@@ -178,3 +178,45 @@ TEST_F(DosResolve, ListingsLetGoAfterManyOwnChangesLeaveLookUpsRight) {
   ASSERT_EQ(ResolveEntry("CLIENT250.INT", entry), kOk);
   EXPECT_FALSE(entry.exists);
 }
+
+// A name a kept listing holds in another case is looked at under that spelling first; where another
+// program has renamed it within the same tick of the folder's clock, every service still finds it.
+TEST_F(DosResolve, AKeptSpellingRenamedUnseenIsFoundAgain) {
+  MakeFile("Client.int");
+  HostEntry entry;
+  ASSERT_EQ(ResolveEntry("CLIENT.INT", entry), kOk);  // reads and keeps the listing
+  ASSERT_EQ(entry.name, "Client.int");
+  struct stat folder {};
+  ASSERT_EQ(stat(dir_.c_str(), &folder), 0);
+  const struct timespec unchanged[2] = {{0, UTIME_OMIT}, folder.st_mtim};
+  std::string spelling = "Client.int";
+  struct Case {
+    const char* renamedTo;
+    Status (*service)();
+  };
+  const Case cases[] = {
+      {"client.INT", [] {
+         HostEntry found;
+         const Status status = ResolveEntry("client.int", found);
+         return status == kOk && !found.exists ? Status{kFileNotFound} : status;
+       }},
+      {"CLIENT.int", [] {
+         Handle h = 0;
+         const Status status = Open("client.int", kAccessRead, h);
+         if (status == kOk) Close(h);
+         return status;
+       }},
+      {"cLIENT.INT", [] {
+         SearchRecord record{};
+         return FindFirst("CLIENT.INT", 0, record);
+       }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::rename(Host(spelling), Host(c.renamedTo));
+    ASSERT_EQ(utimensat(AT_FDCWD, dir_.c_str(), unchanged, 0), 0);
+    spelling = c.renamedTo;
+    EXPECT_EQ(c.service(), kOk) << c.renamedTo;
+  }
+  ASSERT_EQ(ResolveEntry("CLIENT.INT", entry), kOk);
+  EXPECT_EQ(entry.name, spelling);
+}
