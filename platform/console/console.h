@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/screen_image.h"
+#include "platform/screen_image.h"
 #include "platform/types.h"
 
 namespace platform::console {

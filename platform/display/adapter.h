@@ -1,7 +1,7 @@
 // The display adapter's state behind video.h (mode, cursor; the two segments are VideoMemory's), for
 // the console back ends: they start it, show it and hand it on. Not for program code.
 #pragma once
-#include "platform/console/screen_image.h"
+#include "platform/screen_image.h"
 
 namespace platform::display::adapter {
 

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <string>
 
-#include "platform/console/screen_image.h"
+#include "platform/screen_image.h"
 
 namespace platform::display {
 

@@ -11,7 +11,7 @@
 #include "platform/terminal/signals.h"
 #include "platform/timer/tick_clock.h"
 
-namespace platform::clock {
+namespace platform::terminal::clock {
 
 namespace {
 
@@ -51,4 +51,4 @@ void WaitForNextTick() {
   }
 }
 
-}  // namespace platform::clock
+}  // namespace platform::terminal::clock

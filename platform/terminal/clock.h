@@ -2,10 +2,10 @@
 #pragma once
 #include "platform/types.h"
 
-namespace platform::clock {
+namespace platform::terminal::clock {
 
 Word Ticks();
 // Sleeps until the tick count has advanced; the screen is shown first, and a noted signal is seen at once.
 void WaitForNextTick();
 
-}  // namespace platform::clock
+}  // namespace platform::terminal::clock

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::terminal {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<ScreenHandOver> ParseHandOver(std::string_view bytes) {
   return h;
 }
 
-}  // namespace platform
+}  // namespace platform::terminal

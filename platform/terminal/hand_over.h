@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/screen_image.h"
+#include "platform/screen_image.h"
 #include "platform/display/video.h"
 
-namespace platform {
+namespace platform::terminal {
 
 struct ScreenHandOver {
   Byte videoMode = 3;
@@ -27,4 +27,4 @@ std::string SerialiseHandOver(const ScreenHandOver& handOver);
 // Nothing unless the bytes are a complete hand-over of this format.
 std::optional<ScreenHandOver> ParseHandOver(std::string_view bytes);
 
-}  // namespace platform
+}  // namespace platform::terminal

@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform {
+namespace platform::terminal {
 
 namespace {
 
@@ -110,4 +110,4 @@ void ExecFailed(terminal::Tty& tty, int& descriptor) {
   tty.EnterModes();
 }
 
-}  // namespace platform
+}  // namespace platform::terminal

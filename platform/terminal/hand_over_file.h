@@ -8,7 +8,7 @@
 #include "platform/terminal/hand_over.h"
 #include "platform/terminal/tty.h"
 
-namespace platform {
+namespace platform::terminal {
 
 inline constexpr const char* kHandOverVariable = "BLG_SCREEN_FD";
 
@@ -29,4 +29,4 @@ std::vector<std::string> PrepareExec(terminal::Tty& tty, int& descriptor);
 // The start failed: withdraw the hand-over and take the program's terminal modes again.
 void ExecFailed(terminal::Tty& tty, int& descriptor);
 
-}  // namespace platform
+}  // namespace platform::terminal

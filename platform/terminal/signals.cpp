@@ -11,7 +11,7 @@
 #include "platform/display/video.h"
 #include "platform/terminal/tty.h"
 
-namespace platform::signals {
+namespace platform::terminal::signals {
 
 namespace {
 
@@ -158,4 +158,4 @@ void DefaultAction(int signal) {
   std::_Exit(128 + signal);
 }
 
-}  // namespace platform::signals
+}  // namespace platform::terminal::signals

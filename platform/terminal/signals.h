@@ -8,7 +8,7 @@
 
 #include "platform/terminal/tty.h"
 
-namespace platform::signals {
+namespace platform::terminal::signals {
 
 // Handlers installed; they give `restored` back when the process ends or stops.
 void Install(terminal::Tty& restored);
@@ -29,4 +29,4 @@ int Ending();
 // Every signal whose default action ends the process, but those of a fault in the program.
 std::vector<int> EndingSignals();
 
-}  // namespace platform::signals
+}  // namespace platform::terminal::signals

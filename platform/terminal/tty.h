@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/console/screen_image.h"
+#include "platform/screen_image.h"
 #include "platform/display/renderer.h"
 #include "platform/terminal/chain_flags.h"
 

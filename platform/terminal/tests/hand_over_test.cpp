@@ -8,7 +8,7 @@
 
 #include "platform/terminal/hand_over_file.h"
 
-namespace platform {
+namespace platform::terminal {
 namespace {
 
 ScreenHandOver Sample() {
@@ -80,4 +80,4 @@ TEST(HandOver, GarbageInTheVariableIsIgnoredAndLeftOpen) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::terminal

@@ -141,7 +141,7 @@ TEST(Session, ScreenSurvivesAProgramStart) {
     // program's StartProgram finds, in a fresh copy of the layer's state.
     console::Current().Replace({"", {}, [&](const std::vector<std::string>& environment, int, bool) {
                                   for (const std::string& entry : environment) {
-                                    if (entry.rfind(kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
+                                    if (entry.rfind(terminal::kHandOverVariable, 0) == 0) putenv(strdup(entry.c_str()));
                                   }
                                   memory[0] = 0;
                                   display::VideoMemory(display::kMonoSegment)[3998] = 0;
@@ -155,7 +155,7 @@ TEST(Session, ScreenSurvivesAProgramStart) {
                                       memory[1] == 0x1F &&
                                       display::VideoMemory(display::kMonoSegment)[3998] == 'm' &&
                                       cursor.row == 12 && cursor.column == 34 && cursor.type == 0x2000 &&
-                                      std::getenv(kHandOverVariable) == nullptr;
+                                      std::getenv(terminal::kHandOverVariable) == nullptr;
                                   _exit(same ? 0 : 1);
                                   return 0;
                                 }});
