@@ -28,7 +28,7 @@ lock_refused() {
   shift 2
   rm -f "$work/exit"
   tmux -L "$server" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$site" \
-    "$* env TERM=tmux-256color COMSPEC=$BLG_BUILD/tools/command/command.com ./CORVLAN.EXE; echo \$? > $work/exit; sleep 60"
+    "$* env TERM=tmux-256color COMSPEC=$users_comspec ./CORVLAN.EXE; echo \$? > $work/exit; sleep 60"
   wait_for_text "Enter User's ID"
   keys "U${site_users[1]}" Enter
   start=$SECONDS

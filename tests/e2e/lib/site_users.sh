@@ -9,8 +9,11 @@ command -v setpriv >/dev/null || { echo "skipped: setpriv (util-linux) is not in
 # needs accounts (add_accounts).
 site_group=2300
 site_users=(2301 2302 2303)
-# The users reach the site and the programs below $work.
+# The users reach the site and the programs below $work: the build's own folder may be its owner's
+# alone (a checkout in a private folder), so the command processor they run is a copy there too.
 chmod 755 "$work"
+users_comspec="$work/command.com"
+install -m 755 "$BLG_BUILD/tools/command/command.com" "$users_comspec"
 
 # as_user <uid> <umask> <command...>: the command as that user of the site's group, with that umask.
 as_user() {
@@ -88,7 +91,7 @@ run_as() {
   shift 4
   before=$(ls "$work/handed" | grep -c "^$uid\." || true)
   printf "$input" > "$work/user_input"
-  (cd "$folder" && as_user "$uid" "$mask" env DONTCLRKEYBUF=1 COMSPEC="$BLG_BUILD/tools/command/command.com" \
+  (cd "$folder" && as_user "$uid" "$mask" env DONTCLRKEYBUF=1 COMSPEC="$users_comspec" \
     timeout -k 5 60 "$@" < "$work/user_input" > /dev/null 2> "$work/user_errors")
   local status=$?
   ! grep -qE 'Sanitizer|runtime error' "$work/user_errors" || fail "a sanitizer's report: $(head -40 "$work/user_errors")"
@@ -137,7 +140,7 @@ sign_on_as() {
   local input="$work/user_input.${#user_pids[@]}"
   if [[ $5 == new ]]; then printf '%s\ry\rnew user %s\ry\r' "$4" "${4:3}" > "$input"
   else printf '%s\r' "$4" > "$input"; fi
-  (cd "$3" && as_user "$1" "$2" env DONTCLRKEYBUF=1 COMSPEC="$BLG_BUILD/tools/command/command.com" \
+  (cd "$3" && as_user "$1" "$2" env DONTCLRKEYBUF=1 COMSPEC="$users_comspec" \
     timeout -k 5 60 ./CORVLAN.EXE < "$input" > /dev/null 2> "$input.errors") &
   user_pids+=($!)
 }
