@@ -62,6 +62,20 @@ const char* NameOf(const HostEntry& entry) {
   return entry.nullDevice ? entry.path.c_str() : entry.name.empty() ? "." : entry.name.c_str();
 }
 
+// A descriptor just opened kept where it is of a regular file that may be opened so (for writing,
+// not read-only), looked at through the descriptor; otherwise closed.
+Status KeepIfFile(int& descriptor, bool writing) {
+  struct stat info {};
+  const Status status = host::LookAtOpened(descriptor, info) == 0
+                            ? RefuseAsFile(info, writing, writing && ReadOnlyDescriptor(descriptor, info))
+                            : DosErrorFromHost(errno, writing);
+  if (status != kOk) {
+    host::Close(descriptor);
+    descriptor = -1;
+  }
+  return status;
+}
+
 // Opens an existing entry; for writing it is checked through the descriptor, so that a read-only
 // file swapped in after the look-up is refused all the same, and a link is not followed.
 Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descriptor) {
@@ -73,15 +87,7 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
   descriptor = host::OpenAt(FolderOf(entry), NameOf(entry), flags | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
   if (descriptor < 0) return errno == ELOOP && writing ? Status{kAccessDenied} : DosErrorFromHost(errno, writing);
   if (!writing) return kOk;  // a directory swapped in for reading fails on the first read
-  struct stat info {};
-  Status status = host::LookAtOpened(descriptor, info) == 0
-                      ? RefuseAsFile(info, writing, ReadOnlyDescriptor(descriptor, info))
-                      : DosErrorFromHost(errno, writing);
-  if (status != kOk) {
-    host::Close(descriptor);
-    descriptor = -1;
-  }
-  return status;
+  return KeepIfFile(descriptor, writing);
 }
 
 // Opens an existing file: by the spelling DOS sees where it is there (the name DOS makes, or the
@@ -89,25 +95,13 @@ Status OpenExisting(const HostEntry& entry, int flags, bool writing, int& descri
 // case-blind only when that is not there. Without blocking, so that a pipe in a file's place is
 // refused, not waited on.
 Status OpenByName(const HostLocation& location, int flags, bool writing, int& descriptor) {
-  const bool plain = !location.last.empty() && !location.mustBeDirectory && !HasWildcards(location.last) &&
-                     !SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL");
   HostEntry entry;
-  if (plain) {
+  if (NamesOneFile(location)) {
     std::string name;
     if (const Status status = SpellingToTry(*location.folder, location.last, name); status != kOk) return status;
     descriptor = host::OpenAt(location.folder->descriptor, name.c_str(),
                               flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (writing ? O_NOFOLLOW : 0));
-    if (descriptor >= 0) {
-      struct stat info {};
-      Status status = host::LookAtOpened(descriptor, info) == 0
-                          ? RefuseAsFile(info, writing, writing && ReadOnlyDescriptor(descriptor, info))
-                          : DosErrorFromHost(errno, writing);
-      if (status != kOk) {
-        host::Close(descriptor);
-        descriptor = -1;
-      }
-      return status;
-    }
+    if (descriptor >= 0) return KeepIfFile(descriptor, writing);
     if (errno == ELOOP && writing) return kAccessDenied;
     if (errno != ENOENT) return errno == ENOTDIR ? Status{kPathNotFound} : DosErrorFromHost(errno, writing);
     if (name == UpperName(location.last)) {
@@ -143,8 +137,7 @@ Status CreateExclusive(const char* path, Word attributes, int& descriptor, const
   if (location.throughLink) return kAccessDenied;
   folder = location.folder;
   const std::string name = UpperName(location.last);
-  if (location.last.empty() || location.mustBeDirectory || HasWildcards(location.last) ||
-      SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL")) {
+  if (!NamesOneFile(location)) {
     HostEntry entry;
     if (const Status status = ResolveEntryAt(location, entry); status != kOk) return status;
     return entry.exists ? kFileExists : kAccessDenied;

@@ -88,6 +88,11 @@ void KeepFolderName(const HostFolder& parent, std::string_view dosName, const Ho
   Folders().byDosName[{&parent, UpperName(dosName)}] = &folder;
 }
 
+int LookAtFolder(const HostFolder& folder, struct stat& info) {
+  return folder.descriptor == host::kHere ? host::LookAt(host::kHere, ".", info)
+                                          : host::LookAtOpen(folder.descriptor, info);
+}
+
 bool FolderGone(const HostFolder& folder) {
   if (folder.descriptor == host::kHere) return false;
   struct stat info {};

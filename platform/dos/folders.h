@@ -2,6 +2,7 @@
 // on the way) and kept for the rest of the run, so that a name in it is looked up relative to the handle
 // and no folder on the way is looked up again. DOS's disk reset (0Dh) lets them go.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -28,6 +29,8 @@ const HostFolder* KeptFolderIn(const HostFolder& parent, std::string_view dosNam
 // Notes under which DOS name a folder was reached, for KeptFolderIn.
 void KeepFolderName(const HostFolder& parent, std::string_view dosName, const HostFolder& folder);
 
+// stat of the folder itself, through its handle (host::LookAt's return and errno).
+int LookAtFolder(const HostFolder& folder, struct stat& info);
 // Whether a kept folder has been removed meanwhile (by another program: this process forgets the
 // folders it removes itself).
 bool FolderGone(const HostFolder& folder);

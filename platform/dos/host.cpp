@@ -125,10 +125,13 @@ void FromStatx(const struct statx& found, struct stat& info) {
   info.st_mtim.tv_nsec = found.stx_mtime.tv_nsec;
 }
 
-int LookAsFound(int folder, const char* name, int flags, struct stat& info) {
+// statx of a name (or, with AT_EMPTY_PATH, of an open file) as a stat; fstatat where the host has
+// no statx. `flags` say whether the answer may be the one the look-up brought (AT_STATX_DONT_SYNC) or
+// must be the file system's now (AT_STATX_FORCE_SYNC).
+int LookWith(int folder, const char* name, int flags, unsigned mask, struct stat& info) {
   struct statx found {};
-  if (statx(folder, name, flags | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, &found) != 0) {
-    return errno == ENOSYS ? fstatat(folder, name, &info, flags) : -1;
+  if (statx(folder, name, flags, mask, &found) != 0) {
+    return errno == ENOSYS ? fstatat(folder, name, &info, flags & (AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW)) : -1;
   }
   FromStatx(found, info);
   return 0;
@@ -138,26 +141,17 @@ int LookAsFound(int folder, const char* name, int flags, struct stat& info) {
 
 int LookUp(int folder, const char* name, struct stat& info) {
   Count(HostCall::kLookAt);
-  return LookAsFound(folder, name, 0, info);
+  return LookWith(folder, name, AT_STATX_DONT_SYNC, STATX_BASIC_STATS, info);
 }
 
 int LookAtOpened(int descriptor, struct stat& info) {
   Count(HostCall::kLookAt);
-  return LookAsFound(descriptor, "", AT_EMPTY_PATH, info);
+  return LookWith(descriptor, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BASIC_STATS, info);
 }
 
 int LookAtFresh(int folder, const char* name, struct stat& info) {
   Count(HostCall::kLookAt);
-  struct statx fresh {};
-  if (statx(folder, name, AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &fresh) != 0) {
-    return errno == ENOSYS ? fstatat(folder, name, &info, 0) : -1;
-  }
-  info = {};
-  info.st_mode = fresh.stx_mode;
-  info.st_size = static_cast<off_t>(fresh.stx_size);
-  info.st_mtim.tv_sec = fresh.stx_mtime.tv_sec;
-  info.st_mtim.tv_nsec = fresh.stx_mtime.tv_nsec;
-  return 0;
+  return LookWith(folder, name, AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, info);
 }
 
 int List(int folder, const std::function<void(const char* name, unsigned char type)>& each) {

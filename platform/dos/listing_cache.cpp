@@ -17,11 +17,6 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-int LookAtFolder(const HostFolder& folder, struct stat& info) {
-  return folder.descriptor == host::kHere ? host::LookAt(host::kHere, ".", info)
-                                          : host::LookAtOpen(folder.descriptor, info);
-}
-
 // Carrying a listing over an own change costs a look at its folder; reading it again costs about a
 // stat for every few names. One that has only been carried for as long is let go, as when a program
 // empties a big folder it never looks for a missing name in again.

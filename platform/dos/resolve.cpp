@@ -184,6 +184,13 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
   return kOk;
 }
 
+bool NamesNullDevice(std::string_view name) { return SameName(name.substr(0, name.find('.')), "NUL"); }
+
+bool NamesOneFile(const HostLocation& location) {
+  return !location.last.empty() && !location.mustBeDirectory && !HasWildcards(location.last) &&
+         !NamesNullDevice(location.last);
+}
+
 Status ResolveEntry(std::string_view dosPath, HostEntry& entry, bool removing) {
   HostLocation location;
   if (const Status status = ResolveLocation(dosPath, location); status != kOk) return status;
@@ -198,15 +205,12 @@ Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool remov
   entry.throughLink = location.throughLink;
   if (location.last.empty()) {  // the directory itself
     entry.path = location.directory;
-    const int found = location.folder->descriptor == host::kHere
-                          ? host::LookAt(host::kHere, ".", entry.info)
-                          : host::LookAtOpen(location.folder->descriptor, entry.info);
-    if (found != 0) return DosErrorFromHost(errno, false);
+    if (LookAtFolder(*location.folder, entry.info) != 0) return DosErrorFromHost(errno, false);
     entry.exists = true;
     return kOk;
   }
   if (HasWildcards(location.last)) return kFileNotFound;
-  if (SameName(std::string_view(location.last).substr(0, location.last.find('.')), "NUL")) {
+  if (NamesNullDevice(location.last)) {
     entry.nullDevice = true;
     entry.exists = true;
     entry.name = UpperName(location.last);

@@ -61,6 +61,11 @@ struct HostLocation {
   bool throughLink = false;  // a directory the path names is a symbolic link: nothing is written there
 };
 Status ResolveLocation(std::string_view dosPath, HostLocation& location);
+// The DOS device NUL, in every directory under any extension.
+bool NamesNullDevice(std::string_view name);
+// Whether the location's last component names one file that may be made or opened by that name:
+// not the folder itself, not a directory, no wildcard, not NUL.
+bool NamesOneFile(const HostLocation& location);
 
 // Runs a service; where it did not find its name and the folder it last looked in is one kept from
 // before that another program has removed meanwhile (and perhaps made again), runs it once more with

@@ -100,8 +100,8 @@ void Describe(SearchRecord& record, const FoundEntry& entry) {
 // The entry as the search reports it, with its details as its file system has them now, as DOS's
 // find first asks a file server: a network file system's client may otherwise answer from what it
 // saw a moment ago (a FUSE mount for a second by default), and a register whose size is old puts a
-// new user over another's. False for an entry the mask leaves out or that cannot be looked at (gone
-// since the listing, a link to nothing or in a loop, a place not to be entered): it is passed over,
+// new user over another's. An entry the mask leaves out or that cannot be looked at (gone since the
+// listing, a link to nothing or in a loop, a place not to be entered) is passed over: nothing is added,
 // and only a failing drive ends the search.
 // `fresh`: what was just asked of the entry that way, if it was.
 Status Found(const HostFolder& folder, const std::string& name, const std::string& hostName, Word mask,
