@@ -35,7 +35,7 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
   };
   const Case cases[] = {
       {"one client file", 1, 36},
-      {"ten client files", 10, 163},
+      {"ten client files", 10, 171},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("DATA");

@@ -18,7 +18,7 @@ namespace {
 
 HostCallCounts counts{};
 
-void Count(HostCall call) { ++counts[static_cast<std::size_t>(call)]; }
+void Count(HostCall call, std::size_t times = 1) { counts[static_cast<std::size_t>(call)] += times; }
 
 // An extended attribute call names its file by a path: a name in a folder other than the current
 // one goes by the folder's descriptor, so that the folder is not looked up again.
@@ -45,10 +45,11 @@ int Close(int descriptor) {
   return close(descriptor);
 }
 
+// One system call, but a release of each file for a server: counted once for each.
 void CloseRun(int first, int last) {
-  Count(HostCall::kClose);
+  Count(HostCall::kClose, static_cast<std::size_t>(last - first + 1));
   if (close_range(static_cast<unsigned>(first), static_cast<unsigned>(last), 0) == 0) return;
-  for (int descriptor = first; descriptor <= last; ++descriptor) Close(descriptor);
+  for (int descriptor = first; descriptor <= last; ++descriptor) close(descriptor);
 }
 
 ssize_t Read(int descriptor, void* buffer, std::size_t count) {

@@ -9,7 +9,7 @@ namespace platform::dos {
 
 enum class HostCall : std::size_t {
   kOpen,       // a file or folder opened (a name looked up and opened)
-  kClose,      // one close, or one close of a run of handles
+  kClose,      // a handle closed, alone or in a run closed by one call
   kRead,
   kWrite,
   kSeek,
