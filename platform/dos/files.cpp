@@ -245,7 +245,7 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
 
 Status RegisterHandle(int descriptor, Byte drive, bool reading, bool writing, Handle& handle) {
   if (descriptor > 0xFFFF) {
-    close(descriptor);
+    host::Close(descriptor);
     return kTooManyOpenFiles;
   }
   if (static_cast<std::size_t>(descriptor) >= openFiles.size()) openFiles.resize(descriptor + 1);

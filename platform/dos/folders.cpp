@@ -33,6 +33,14 @@ const HostFolder* Find(const std::string& path) {
   return found == Folders().byPath.end() ? nullptr : found->second;
 }
 
+const HostFolder* Remember(HostFolder folder) {
+  Kept& kept = Folders();
+  kept.folders.push_back(std::move(folder));
+  const HostFolder* remembered = &kept.folders.back();
+  kept.byPath.emplace(remembered->path, remembered);
+  return remembered;
+}
+
 // Opens the folder without following a link at its own name; a link is followed, and marked.
 Status OpenFolder(int at, const std::string& name, const std::string& path, bool throughLink,
                   const HostFolder*& folder, bool followed = false) {
@@ -50,10 +58,7 @@ Status OpenFolder(int at, const std::string& name, const std::string& path, bool
     host::Close(descriptor);
     return status;
   }
-  Kept& kept = Folders();
-  kept.folders.push_back(HostFolder{descriptor, path, throughLink, info.st_mode});
-  folder = &kept.folders.back();
-  kept.byPath.emplace(path, folder);
+  folder = Remember(HostFolder{descriptor, path, throughLink, info.st_mode});
   return kOk;
 }
 
@@ -64,10 +69,7 @@ Status RootFolder(const std::string& path, const HostFolder*& folder) {
   if (path == ".") {
     struct stat info {};
     if (host::LookUp(host::kHere, ".", info) != 0) return LastHostError(false, kPathNotFound);
-    Kept& kept = Folders();
-    kept.folders.push_back(HostFolder{host::kHere, path, false, info.st_mode});
-    folder = &kept.folders.back();
-    kept.byPath.emplace(path, folder);
+    folder = Remember(HostFolder{host::kHere, path, false, info.st_mode});
     return kOk;
   }
   return OpenFolder(host::kHere, path, path, false, folder, true);

@@ -23,10 +23,7 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 bool WorthKeeping(const Listing& listing) { return listing.unusedChanges <= 8 + listing.visible.size() / 8; }
 
 void Keep(Listing& listing, const char* hostName) {
-  auto [place, added] = listing.visible.try_emplace(UpperName(hostName), hostName);
-  if (added) return;
-  listing.twinned.insert(place->first);
-  if (place->second.compare(hostName) > 0) place->second = hostName;
+  if (!KeepSpellingDosSees(listing.visible, hostName)) listing.twinned.insert(UpperName(hostName));
 }
 
 Status ReadListing(const HostFolder& folder, Listing& listing) {

@@ -15,6 +15,15 @@ inline constexpr Byte kDriveC = 2;  // drive numbers count from 0 = A
 std::string UpperName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);  // equal without regard to case
 
+// Keeps, under the name's upper-case form, the host spelling DOS sees of those listed: of several,
+// the first in byte order. False where the name already had a spelling there (a twin in another case).
+template <class Spellings>
+bool KeepSpellingDosSees(Spellings& visible, const char* hostName) {
+  auto [place, added] = visible.try_emplace(UpperName(hostName), hostName);
+  if (!added && place->second.compare(hostName) > 0) place->second = hostName;
+  return added;
+}
+
 // Whether a DOS path could name a host entry of this name. Names holding '\', ':', '*', '?' or a
 // control character, and the entries "." and "..", are invisible to every service.
 bool VisibleHostName(std::string_view name);

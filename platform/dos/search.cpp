@@ -147,9 +147,7 @@ Status TakeEntries(const HostFolder& folder, const std::string& pattern, Word ma
   }
   std::map<std::string, std::string> visible;  // upper-case name -> the host spelling DOS sees
   const int listed = host::List(folder.descriptor, [&](const char* name, unsigned char) {
-    if (!VisibleHostName(name) || !MatchesPattern(pattern, name)) return;
-    auto [place, added] = visible.try_emplace(UpperName(name), name);
-    if (!added && place->second.compare(name) > 0) place->second = name;
+    if (VisibleHostName(name) && MatchesPattern(pattern, name)) KeepSpellingDosSees(visible, name);
   });
   if (listed != 0) return LastHostError(false, kPathNotFound);
   for (auto& [name, hostName] : visible) {
