@@ -16,7 +16,6 @@
 #include "import/taxfeed.h"
 #include "import/tests/fgets_conversion.h"
 #include "platform/dos/dos.h"
-#include "platform/runtime/cstream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Check(chdir(ScratchTree().c_str()) == 0);
@@ -27,14 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream("CLIENT.INT", std::ios::binary | std::ios::trunc)
       << std::string_view(reinterpret_cast<const char*>(data), size);
 
-  std::vector<std::string> expected;
-  platform::runtime::CStreamPtr stream(platform::runtime::FOpen("CLIENT.INT", "r"));
-  char is[import::kPieceSize + 1];
-  while (platform::runtime::FGets(is, import::kPieceSize, stream.get()) != nullptr) {
-    std::string piece(is);
-    if (!piece.empty() && piece.back() == '\n') piece.pop_back();
-    expected.push_back(piece);
-  }
+  const std::vector<std::string> expected = import::FgetsPiecesOf("CLIENT.INT");
   const std::string byFgets = import::ConvertByFgets("CLIENT.INT").txp;
 
   platform::dos::Handle handle = 0;

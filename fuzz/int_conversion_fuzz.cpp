@@ -38,7 +38,7 @@ std::string Convert(Pieces pieces, const char* dosName, import::ZoomCode& lastZo
   const auto inPlace = [in](std::size_t& length) -> const char* {
     return platform::runtime::FGetsInPlace(import::kPieceSize, in, length);
   };
-  import::Converted converted = pieces == Pieces::kCopied
+  import::Reference converted = pieces == Pieces::kCopied
                                     ? import::ConvertPieces(import::FgetsPieces(in), lastZoom)
                                     : import::ConvertPieces(inPlace, lastZoom);
   Check(!platform::runtime::FError(in));

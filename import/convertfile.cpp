@@ -53,14 +53,8 @@ class FileSink final : public RecordSink {
 constexpr std::int64_t kQuietSeconds = 2;
 
 bool ChangedJustNow(const platform::dos::FileStamp& client, const platform::dos::FileStamp& clock) {
-  const std::int64_t since = clock.modifiedSeconds - kQuietSeconds;
-  return client.modifiedSeconds > since ||
-         (client.modifiedSeconds == since && client.modifiedNanoseconds >= clock.modifiedNanoseconds);
-}
-
-// A temporary output thrown away: it leaves no FIELD= record behind it for the next file to follow.
-void ThrowAway(ImportRun& run, const std::string& temporary) {
-  if (const auto entry = run.data.Find(temporary)) run.data.Delete(*entry);
+  return std::pair(client.modifiedSeconds, client.modifiedNanoseconds) >=
+         std::pair(clock.modifiedSeconds - kQuietSeconds, clock.modifiedNanoseconds);
 }
 
 Converted KeepForNextRun(const platform::dos::FolderEntry& find, ImportRun& run) {
@@ -116,7 +110,7 @@ Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   if (run.serverClock && ChangedJustNow(pending.stamp, *run.serverClock)) {
     platform::dos::Close(in);
     platform::dos::Close(out);
-    ThrowAway(run, pending.temporary);
+    DeleteTemporary(run, pending.temporary);
     return KeepForNextRun(find, run);
   }
   ShowClient(ifile);
@@ -128,7 +122,7 @@ Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run) {
   sink.Flush();
   if (run.data.CloseNew(out) != kOk || text.failed() || sink.failed()) {
     platform::dos::Close(in);
-    ThrowAway(run, pending.temporary);
+    DeleteTemporary(run, pending.temporary);
     return Converted::kPassedOver;
   }
   pending.in = in;

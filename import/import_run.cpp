@@ -45,15 +45,15 @@ void ClearTemporaries(platform::dos::Folder& data) {
   for (const FolderEntry& entry : data.Matching("*.$$$")) data.Delete(entry);
 }
 
-void DeleteTemporary(ImportRun& run, const Pending& pending) {
-  if (const auto entry = run.data.Find(pending.temporary)) run.data.Delete(*entry);
-}
-
 std::string ChangedNote(const FolderEntry& source) {
   return source.hostName + ": changed by another program while it was imported, kept for the next run";
 }
 
 }  // namespace
+
+void DeleteTemporary(ImportRun& run, const std::string& temporary) {
+  if (const auto entry = run.data.Find(temporary)) run.data.Delete(*entry);
+}
 
 void ImportClients(ImportRun& run) {
   std::deque<FolderEntry> clients = ClientFiles(run);
@@ -88,14 +88,14 @@ void FinishBatch(ImportRun& run) {
     }
     // Its first zoom group was compared with the code of an output that did not reach DATA, and
     // would have come out otherwise.
-    if (keep && pending.firstZoom && pending.zoomBefore != run.lastZoom &&
+    if (keep && pending.firstZoom &&
         (*pending.firstZoom == pending.zoomBefore) != (*pending.firstZoom == run.lastZoom)) {
       run.again.push_back(pending.source);
       keep = false;
     }
     const bool placed = keep && run.data.Replace(pending.temporary, pending.taxpayer) == kOk;
     if (placed && pending.firstZoom) run.lastZoom = pending.zoomAfter;
-    if (!placed) DeleteTemporary(run, pending);
+    if (!placed) DeleteTemporary(run, pending.temporary);
     sources.push_back({std::move(pending.source), pending.stamp, pending.in, placed});
   }
 

@@ -61,6 +61,8 @@ enum class Converted {
 // another program of this machine has open for writing, or that was changed in the last moments by
 // the file server's clock, is kept for the next run: a program may be writing it a part at a time.
 Converted ConvertFile(const platform::dos::FolderEntry& find, ImportRun& run);
+// A temporary output thrown away: it leaves no FIELD= record behind it for the next file to follow.
+void DeleteTemporary(ImportRun& run, const std::string& temporary);
 // The batch made durable and put in place in that order, then the sources deleted that are still
 // the very files converted.
 void FinishBatch(ImportRun& run);

@@ -11,6 +11,7 @@
 #include "platform/timer/timer.h"
 #include "signon/pause.h"
 #include "signon/startup.h"
+#include "toolbox/dos/files.h"
 #include "toolbox/screen/screen_output.h"
 
 using platform::Byte;
@@ -193,9 +194,7 @@ bool TakeOverStale(const std::string& stale) {
   char guard[24];
   std::snprintf(guard, sizeof guard, ".\\SYS\\TAKE%04X.LOK",
                 static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF));
-  dos::Handle handle = 0;
-  if (dos::CreateNew(guard, 0, handle) != 0) return false;
-  dos::Close(handle);
+  if (!CreateExclusive(guard)) return false;
   std::string now;
   const bool deleted = ReadLockText(now) == 0 && now == stale && dos::Delete(kRegisterLockPath) == 0;
   dos::Delete(guard);

@@ -105,13 +105,12 @@ PString<132> InUseMarker() {
 
 bool FindUser() {
   std::memset(&WorkingRecord, ' ', sizeof WorkingRecord);
-  DirEntry entry;
-  if (FindFirstEntry(kUserRegisterPath, platform::dos::kArchive, entry) != 0) {
+  // Only whole records count; a piece left at the end is overwritten by the next user added.
+  DWord count = 0;
+  if (!RecordCount(count)) {
     RecordNumber = 0;
     return false;
   }
-  // Only whole records count; a piece left at the end is overwritten by the next user added.
-  DWord count = entry.size / DWord{sizeof(UserRecord)};
   if (runtime::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
   bool found = SearchRecords(count);
   if (!found) RecordNumber = count + 1;
@@ -135,18 +134,13 @@ bool ReadOpenRecord(DWord n, UserRecord& record) {
 // record. Without a register one is made, where the search found none either.
 void OpenAndPlaceRecord() {
   DWord count = 0;
-  if (!RecordCount(count)) {
-    Status status;
-    if (RecordNumber == 0) {
-      RecordNumber = 1;
-      status = runtime::RewriteRecords(UserRegister);
-    } else {
-      status = runtime::ResetRecords(UserRegister, kRegisterFileMode);
-    }
-    if (status != 0) RegisterFailure();
-    return;
-  }
-  if (runtime::ResetRecords(UserRegister, kRegisterFileMode) != 0) RegisterFailure();
+  const bool present = RecordCount(count);
+  const bool make = !present && RecordNumber == 0;
+  if (make) RecordNumber = 1;
+  const Status opened =
+      make ? runtime::RewriteRecords(UserRegister) : runtime::ResetRecords(UserRegister, kRegisterFileMode);
+  if (opened != 0) RegisterFailure();
+  if (!present) return;
   UserRecord stored;
   if (RecordNumber >= 1 && RecordNumber <= count && ReadOpenRecord(RecordNumber, stored) && SameId(stored)) return;
   if (RecordNumber == count + 1) return;

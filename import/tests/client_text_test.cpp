@@ -13,26 +13,12 @@
 #include "import/taxfeed.h"
 #include "import/tests/fgets_conversion.h"
 #include "platform/dos/dos.h"
-#include "platform/runtime/cstream.h"
 #include "tests/support/temp_dir.h"
 
 namespace import {
 namespace {
 
 using namespace std::string_literals;
-
-// What the converter sees of each fgets piece: up to its first zero byte, without its line feed.
-std::vector<std::string> FgetsPiecesOf(const char* name) {
-  std::vector<std::string> pieces;
-  platform::runtime::CStreamPtr in(platform::runtime::FOpen(name, "r"));
-  char is[kPieceSize + 1];
-  while (platform::runtime::FGets(is, kPieceSize, in.get()) != nullptr) {
-    std::string piece(is);
-    if (!piece.empty() && piece.back() == '\n') piece.pop_back();
-    pieces.push_back(piece);
-  }
-  return pieces;
-}
 
 std::vector<std::string> InPlacePiecesOf(const char* name, std::uint64_t size) {
   std::vector<std::string> pieces;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "import/conversion.h"
 #include "import/taxfeed.h"
@@ -27,7 +28,7 @@ class StringSink final : public RecordSink {
   char bytes_[4096];
 };
 
-struct Converted {
+struct Reference {
   std::string txp;
   ZoomCode lastZoom;  // what the next file follows
 };
@@ -35,7 +36,7 @@ struct Converted {
 // The pieces `next(length)` gives, until it gives nullptr, converted after a file that left the
 // zoom code `lastZoom`.
 template <class NextPiece>
-Converted ConvertPieces(NextPiece next, ZoomCode lastZoom) {
+Reference ConvertPieces(NextPiece next, ZoomCode lastZoom) {
   StringSink sink;
   Conversion conversion(sink, lastZoom);
   // Each piece copied where blocks may be read past its end.
@@ -60,8 +61,22 @@ inline auto FgetsPieces(platform::runtime::CStream* stream) {
   };
 }
 
+// What the converter sees of each fgets piece of a file: up to its first zero byte, without its line feed.
+inline std::vector<std::string> FgetsPiecesOf(const char* dosName) {
+  std::vector<std::string> pieces;
+  platform::runtime::CStreamPtr stream(platform::runtime::FOpen(dosName, "r"));
+  auto next = FgetsPieces(stream.get());
+  std::size_t length = 0;
+  while (const char* is = next(length)) {
+    std::string piece(is, length);
+    if (!piece.empty() && piece.back() == '\n') piece.pop_back();
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
 // A client file converted from its fgets pieces, as the first file of a run unless told otherwise.
-inline Converted ConvertByFgets(const char* dosName, ZoomCode lastZoom = kNoZoom) {
+inline Reference ConvertByFgets(const char* dosName, ZoomCode lastZoom = kNoZoom) {
   platform::runtime::CStreamPtr stream(platform::runtime::FOpen(dosName, "r"));
   return ConvertPieces(FgetsPieces(stream.get()), lastZoom);
 }

@@ -31,7 +31,7 @@ std::string Convert(std::string_view text, ZoomCode* lastZoom = nullptr) {
     text.remove_prefix(length);
     return is.c_str();
   };
-  Converted converted = ConvertPieces(next, lastZoom != nullptr ? *lastZoom : kNoZoom);
+  Reference converted = ConvertPieces(next, lastZoom != nullptr ? *lastZoom : kNoZoom);
   if (lastZoom != nullptr) *lastZoom = converted.lastZoom;
   return converted.txp;
 }

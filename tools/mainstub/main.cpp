@@ -9,6 +9,7 @@
 #include "platform/dos/dos.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/process/process.h"
+#include "platform/screen_image.h"
 #include "tools/mainstub/product_files.h"
 
 using platform::Attribute;
@@ -24,8 +25,6 @@ constexpr Attribute kText = 0x07;
 constexpr Attribute kTitle = 0x1F;
 constexpr Attribute kBad = 0x0C;
 constexpr Attribute kGood = 0x0A;
-// Cursor type with bit 5 of its start line set: no cursor.
-constexpr Word kHiddenCursor = 0x2000;
 
 Byte* Screen() {
   return display::VideoMemory(display::BiosVideoMode() == 7 ? display::kMonoSegment
@@ -156,7 +155,7 @@ int ShowTaxpayerFiles(int row) {
 int main(int argc, char** argv) {
   platform::process::StartProgram(argc, argv);
   // Whatever cursor the program before it left: the stand-in asks for no typing.
-  display::BiosSetCursorType(kHiddenCursor);
+  display::BiosSetCursorType(platform::kCursorOffBit);
   ClearWindow();
   Put(kTop, kLeft, std::string(kRight - kLeft + 1, ' '), kTitle);
   Put(kTop, kLeft + 1, "Brightledge main program (stand-in)", kTitle);
