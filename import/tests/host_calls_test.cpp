@@ -9,9 +9,9 @@
 
 #include "import/taxfeed.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/host_calls.h"
 #include "platform/process/process.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_calls_since.h"
 #include "tests/support/temp_dir.h"
 
 using platform::Byte;
@@ -47,10 +47,10 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
     }
     platform::dos::ResetDisk();  // each a run of its own
     platform::headless::Reset();
-    const std::size_t before = platform::dos::TotalHostCalls();
+    const HostCallsSince calls;
     platform::headless::Run(
         [] { platform::process::DosExit(static_cast<Byte>(taxfeed(platform::process::CArguments()))); });
-    EXPECT_EQ(platform::dos::TotalHostCalls() - before, c.calls) << c.what;
+    EXPECT_EQ(calls.Total(), c.calls) << c.what << ": " << calls.ByKind();
   }
 }
 

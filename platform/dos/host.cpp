@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <numeric>
 #include <string>
 
 #include "platform/dos/host_calls.h"
@@ -30,8 +29,6 @@ std::string AttributePath(int folder, const char* name) {
 }  // namespace
 
 const HostCallCounts& HostCallsMade() { return counts; }
-
-std::size_t TotalHostCalls() { return std::accumulate(counts.begin(), counts.end(), std::size_t{0}); }
 
 namespace host {
 

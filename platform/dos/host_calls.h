@@ -29,7 +29,5 @@ using HostCallCounts = std::array<std::size_t, static_cast<std::size_t>(HostCall
 
 // The counts since the process started.
 const HostCallCounts& HostCallsMade();
-// All kinds together.
-std::size_t TotalHostCalls();
 
 }  // namespace platform::dos

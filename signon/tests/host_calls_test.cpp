@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_calls.h"
 #include "platform/process/process.h"
 #include "signon/main_flow.h"
 #include "signon/tests/keys.h"
 #include "signon/tests/sign_on_fixture.h"
+#include "tests/support/host_calls_since.h"
 
 using platform::KeyPress;
 
@@ -35,12 +35,12 @@ class HostCalls : public ProductDirectory {
     ProductDirectory::TearDown();
   }
   // The calls the flow made, its end being the hand-over.
-  std::size_t Calls(const std::vector<KeyPress>& keys) {
+  HostCallsSince Calls(const std::vector<KeyPress>& keys) {
     headless::Type(keys);
-    const std::size_t before = platform::dos::TotalHostCalls();
+    const HostCallsSince calls;
     const headless::Outcome outcome = headless::Run([] { SignOnMain(); });
     EXPECT_EQ(outcome.end, End::Started);
-    return platform::dos::TotalHostCalls() - before;
+    return calls;
   }
 };
 
@@ -68,17 +68,18 @@ TEST_F(HostCalls, OfWholeSignOns) {
     fs::remove("JOE/INUSE.LOK");
     platform::dos::ResetDisk();  // each a run of its own
     headless::Reset();
-    EXPECT_EQ(Calls(c.keys), c.calls) << c.what;
+    const HostCallsSince calls = Calls(c.keys);
+    EXPECT_EQ(calls.Total(), c.calls) << c.what << ": " << calls.ByKind();
   }
 }
 
 TEST_F(HostCalls, OfTheHandOverAlone) {
   headless::Reset();
-  const std::size_t before = platform::dos::TotalHostCalls();
+  const HostCallsSince calls;
   const headless::Outcome outcome =
       headless::Run([] { platform::process::DosExec("TAXORBIT", {"JOE      *"}); });
   EXPECT_EQ(outcome.end, End::Started);
-  EXPECT_EQ(platform::dos::TotalHostCalls() - before, 5u);
+  EXPECT_EQ(calls.Total(), 5u) << calls.ByKind();
 }
 
 }  // namespace
