@@ -5,35 +5,28 @@
 namespace platform::keyboard::keys {
 namespace {
 
-constexpr KeyWord Scan(int scan) { return static_cast<KeyWord>(scan << 8); }
-constexpr KeyWord Word(int scan, char character) { return static_cast<KeyWord>(scan << 8 | character); }
-
 // F1..F10 alone, with Shift, Ctrl and Alt.
 constexpr KeyForms Function(int n) {
-  return {Scan(kScanF1 + n - 1), Scan(kScanShiftF1 + n - 1), Scan(kScanCtrlF1 + n - 1),
-          Scan(kScanAltF1 + n - 1)};
+  return {KeyWordOf(kScanF1 + n - 1), KeyWordOf(kScanShiftF1 + n - 1), KeyWordOf(kScanCtrlF1 + n - 1),
+          KeyWordOf(kScanAltF1 + n - 1)};
 }
 // The Linux console's Shift+F1..F10, which it sends as F11..F20: nothing more can be held with them.
-constexpr KeyForms ConsoleShiftedFunction(int n) { return {Scan(kScanShiftF1 + n - 1), 0, 0, 0}; }
+constexpr KeyForms ConsoleShiftedFunction(int n) { return {KeyWordOf(kScanShiftF1 + n - 1), 0, 0, 0}; }
 
-constexpr KeyForms kHome{Scan(kScanHome), Scan(kScanHome), Scan(kScanCtrlHome), 0};
-constexpr KeyForms kUp{Scan(kScanUp), Scan(kScanUp), 0, 0};
-constexpr KeyForms kPageUp{Scan(kScanPageUp), Scan(kScanPageUp), Scan(kScanCtrlPageUp), 0};
-constexpr KeyForms kLeft{Scan(kScanLeft), Scan(kScanLeft), Scan(kScanCtrlLeft), 0};
-constexpr KeyForms kRight{Scan(kScanRight), Scan(kScanRight), Scan(kScanCtrlRight), 0};
-constexpr KeyForms kEnd{Scan(kScanEnd), Scan(kScanEnd), Scan(kScanCtrlEnd), 0};
-constexpr KeyForms kDown{Scan(kScanDown), Scan(kScanDown), 0, 0};
-constexpr KeyForms kPageDown{Scan(kScanPageDown), Scan(kScanPageDown), Scan(kScanCtrlPageDown), 0};
-constexpr KeyForms kInsert{Scan(kScanInsert), Scan(kScanInsert), 0, 0};
-constexpr KeyForms kDelete{Scan(kScanDelete), Scan(kScanDelete), 0, 0};
-constexpr KeyForms kShiftTab{Scan(kScanTab), Scan(kScanTab), 0, 0};
+constexpr KeyForms kHome{KeyWordOf(kScanHome), KeyWordOf(kScanHome), KeyWordOf(kScanCtrlHome), 0};
+constexpr KeyForms kUp{KeyWordOf(kScanUp), KeyWordOf(kScanUp), 0, 0};
+constexpr KeyForms kPageUp{KeyWordOf(kScanPageUp), KeyWordOf(kScanPageUp), KeyWordOf(kScanCtrlPageUp), 0};
+constexpr KeyForms kLeft{KeyWordOf(kScanLeft), KeyWordOf(kScanLeft), KeyWordOf(kScanCtrlLeft), 0};
+constexpr KeyForms kRight{KeyWordOf(kScanRight), KeyWordOf(kScanRight), KeyWordOf(kScanCtrlRight), 0};
+constexpr KeyForms kEnd{KeyWordOf(kScanEnd), KeyWordOf(kScanEnd), KeyWordOf(kScanCtrlEnd), 0};
+constexpr KeyForms kDown{KeyWordOf(kScanDown), KeyWordOf(kScanDown), 0, 0};
+constexpr KeyForms kPageDown{KeyWordOf(kScanPageDown), KeyWordOf(kScanPageDown), KeyWordOf(kScanCtrlPageDown), 0};
+constexpr KeyForms kInsert{KeyWordOf(kScanInsert), KeyWordOf(kScanInsert), 0, 0};
+constexpr KeyForms kDelete{KeyWordOf(kScanDelete), KeyWordOf(kScanDelete), 0, 0};
+constexpr KeyForms kShiftTab{KeyWordOf(kScanTab), KeyWordOf(kScanTab), 0, 0};
 
-constexpr KeyForms kKeypadMultiply{Word(kScanPadStar, '*'), Word(kScanPadStar, '*'), 0, 0};
-constexpr KeyForms kKeypadSubtract{Word(kScanPadMinus, '-'), Word(kScanPadMinus, '-'), 0, 0};
-constexpr KeyForms kKeypadAdd{Word(kScanPadPlus, '+'), Word(kScanPadPlus, '+'), 0, 0};
-constexpr KeyForms kKeypadDivide{Word(kScanSlash, '/'), Word(kScanSlash, '/'), 0, 0};
-constexpr KeyForms kKeypadEnter{Word(kScanEnter, '\r'), Word(kScanEnter, '\r'), Word(kScanEnter, '\n'), 0};
-constexpr KeyForms kKeypadPoint{Word(kScanDelete, '.'), Word(kScanDelete, '.'), 0, 0};
+constexpr KeyForms kKeypadDivide{KeyWordOf(kScanSlash, '/'), KeyWordOf(kScanSlash, '/'), 0, 0};
+constexpr KeyForms kKeypadPoint{KeyWordOf(kScanDelete, '.'), KeyWordOf(kScanDelete, '.'), 0, 0};
 // Keypad 0..9 with NumLock on, by digit.
 constexpr Byte kKeypadDigitScans[] = {kScanInsert, kScanEnd,   kScanDown, kScanPageDown, kScanLeft,
                                       kScanPad5,   kScanRight, kScanHome, kScanUp,       kScanPageUp};
@@ -84,7 +77,7 @@ KeyForms TildeKey(unsigned number) {
 KeyForms Ss3Key(Byte final, KeypadStyle keypad) {
   if (final >= 'p' && final <= 'y') {
     const Byte digit = static_cast<Byte>(final - 'p');
-    const KeyWord word = static_cast<KeyWord>(kKeypadDigitScans[digit] << 8 | ('0' + digit));
+    const KeyWord word = KeyWordOf(kKeypadDigitScans[digit], '0' + digit);
     return {word, word, 0, 0};
   }
   if (keypad == KeypadStyle::LinuxConsole) {

@@ -33,8 +33,6 @@ Byte ScanOf(char character) {
   return 0;
 }
 
-KeyWord Word(Byte scan, Byte character) { return static_cast<KeyWord>(scan << 8 | character); }
-
 bool IsLower(char32_t c) { return c >= 'a' && c <= 'z'; }
 bool IsLetterScan(Byte scan) {
   return (scan >= 0x10 && scan <= 0x19) || (scan >= 0x1E && scan <= 0x26) || (scan >= 0x2C && scan <= 0x32);
@@ -45,15 +43,15 @@ bool IsLetterScan(Byte scan) {
 KeyWord CtrlWord(KeyWord plain) {
   const Byte scan = static_cast<Byte>(plain >> 8);
   const Byte character = static_cast<Byte>(plain);
-  if (IsLetterScan(scan)) return Word(scan, static_cast<Byte>((character | 0x20) - 'a' + 1));
+  if (IsLetterScan(scan)) return KeyWordOf(scan, static_cast<Byte>((character | 0x20) - 'a' + 1));
   switch (scan) {
-    case 0x03: return Word(0x03, 0x00);
-    case 0x07: return Word(0x07, 0x1E);
-    case 0x0C: return Word(0x0C, 0x1F);
-    case 0x1A: return Word(0x1A, 0x1B);
-    case 0x1B: return Word(0x1B, 0x1D);
-    case 0x2B: return Word(0x2B, 0x1C);
-    case 0x39: return Word(0x39, 0x20);
+    case 0x03: return KeyWordOf(0x03, 0x00);
+    case 0x07: return KeyWordOf(0x07, 0x1E);
+    case 0x0C: return KeyWordOf(0x0C, 0x1F);
+    case 0x1A: return KeyWordOf(0x1A, 0x1B);
+    case kScanRightBracket: return KeyWordOf(kScanRightBracket, 0x1D);
+    case kScanBackslash: return KeyWordOf(kScanBackslash, 0x1C);
+    case kScanSpace: return KeyWordOf(kScanSpace, ' ');
     default: return 0;
   }
 }
@@ -69,21 +67,21 @@ constexpr char32_t kKittyKeypadEnter = 57414;
 
 KeyPress KeyForCharacter(Byte character) {
   switch (character) {
-    case 0x00: return {Word(0x03, 0x00), true};  // Ctrl+2
+    case 0x00: return {KeyWordOf(0x03, 0x00), true};  // Ctrl+2
     case 0x08: return kBackspacePress;
     case 0x09: return kTabPress;
     case 0x0D: return kEnterPress;
     case 0x1B: return kEscPress;
     case 0x1C: return kCtrlBackslashPress;
     case 0x1D: return kCtrlRightBracketPress;
-    case 0x1E: return {Word(0x07, 0x1E), true};  // Ctrl+6
-    case 0x1F: return {Word(0x0C, 0x1F), true};  // Ctrl+-
-    case 0x7F: return {Word(kScanBackspace, 0x7F), true};  // Ctrl+Backspace
+    case 0x1E: return {KeyWordOf(0x07, 0x1E), true};  // Ctrl+6
+    case 0x1F: return {KeyWordOf(0x0C, 0x1F), true};  // Ctrl+-
+    case 0x7F: return {KeyWordOf(kScanBackspace, 0x7F), true};  // Ctrl+Backspace
     default: break;
   }
-  if (character < 0x20) return {Word(ScanOf(static_cast<char>('a' + character - 1)), character), true};
-  if (character < 0x80) return {Word(ScanOf(static_cast<char>(character)), character)};
-  return {Word(0x00, character)};  // Alt+keypad entry
+  if (character < 0x20) return {KeyWordOf(ScanOf(static_cast<char>('a' + character - 1)), character), true};
+  if (character < 0x80) return {KeyWordOf(ScanOf(static_cast<char>(character)), character)};
+  return {KeyWordOf(0x00, character)};  // Alt+keypad entry
 }
 
 namespace keys {
@@ -99,23 +97,23 @@ std::optional<KeyPress> Modified(const KeyForms& forms, unsigned modifiers) {
 
 KeyWord AltWord(KeyWord plain) {
   const Byte scan = static_cast<Byte>(plain >> 8);
-  if (IsLetterScan(scan)) return Word(scan, 0x00);
-  if (scan >= 0x02 && scan <= 0x0D) return Word(static_cast<Byte>(scan + 0x76), 0x00);  // 1..0 - =
-  if (scan == 0x39) return Word(0x39, 0x20);
+  if (IsLetterScan(scan)) return KeyWordOf(scan, 0x00);
+  if (scan >= 0x02 && scan <= 0x0D) return KeyWordOf(static_cast<Byte>(scan + 0x76), 0x00);  // 1..0 - =
+  if (scan == kScanSpace) return KeyWordOf(kScanSpace, ' ');
   return 0;
 }
 
 KeyForms CodeKey(char32_t code) {
   switch (code) {
-    case 0x0D: return {Word(0x1C, 0x0D), Word(0x1C, 0x0D), Word(0x1C, 0x0A), 0};
-    case 0x09: return {Word(0x0F, 0x09), Word(0x0F, 0x00), 0, 0};
-    case 0x1B: return {Word(0x01, 0x1B), Word(0x01, 0x1B), 0, 0};
-    case 0x7F: return {Word(0x0E, 0x08), Word(0x0E, 0x08), Word(0x0E, 0x7F), 0};
-    case kKittyKeypadMultiply: return {Word(0x37, '*'), Word(0x37, '*'), 0, 0};
-    case kKittyKeypadSubtract: return {Word(0x4A, '-'), Word(0x4A, '-'), 0, 0};
-    case kKittyKeypadAdd: return {Word(0x4E, '+'), Word(0x4E, '+'), 0, 0};
-    case kKittyKeypadEnter: return {Word(0x1C, 0x0D), Word(0x1C, 0x0D), Word(0x1C, 0x0A), 0};
-    case kKittyPrint: return {0, 0, Word(0x72, 0x00), 0};
+    case 0x0D: return kKeypadEnter;
+    case 0x09: return {KeyWordOf(kScanTab, '\t'), KeyWordOf(kScanTab), 0, 0};
+    case 0x1B: return {kEscPress.word, kEscPress.word, 0, 0};
+    case 0x7F: return {kBackspacePress.word, kBackspacePress.word, KeyWordOf(kScanBackspace, 0x7F), 0};
+    case kKittyKeypadMultiply: return kKeypadMultiply;
+    case kKittyKeypadSubtract: return kKeypadSubtract;
+    case kKittyKeypadAdd: return kKeypadAdd;
+    case kKittyKeypadEnter: return kKeypadEnter;
+    case kKittyPrint: return {0, 0, KeyWordOf(kScanCtrlPrtSc), 0};
     default: break;
   }
   if (code >= 0x20 && code < 0x7F) {
@@ -127,7 +125,7 @@ KeyForms CodeKey(char32_t code) {
   if (code < 0x80) return {};
   const Byte character = display::UnicodeToCp437(code);
   if (character == 0) return {};
-  return {Word(0x00, character), Word(0x00, character), 0, 0};
+  return {KeyWordOf(0x00, character), KeyWordOf(0x00, character), 0, 0};
 }
 
 }  // namespace keys

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/keyboard/key_decoder.h"
+#include "platform/keyboard/scan_codes.h"
 
 namespace platform::keyboard::keys {
 
@@ -19,6 +20,13 @@ struct KeyForms {
   KeyWord ctrl = 0;
   KeyWord alt = 0;
 };
+
+// The keypad's keys that both the escape sequences and the kitty reports name.
+inline constexpr KeyForms kKeypadMultiply{KeyWordOf(kScanPadStar, '*'), KeyWordOf(kScanPadStar, '*'), 0, 0};
+inline constexpr KeyForms kKeypadSubtract{KeyWordOf(kScanPadMinus, '-'), KeyWordOf(kScanPadMinus, '-'), 0, 0};
+inline constexpr KeyForms kKeypadAdd{KeyWordOf(kScanPadPlus, '+'), KeyWordOf(kScanPadPlus, '+'), 0, 0};
+inline constexpr KeyForms kKeypadEnter{KeyWordOf(kScanEnter, '\r'), KeyWordOf(kScanEnter, '\r'),
+                                       KeyWordOf(kScanEnter, '\n'), 0};
 
 // The key with the modifiers held, the BIOS way: Alt wins over Ctrl, Ctrl over Shift.
 std::optional<KeyPress> Modified(const KeyForms& forms, unsigned modifiers);

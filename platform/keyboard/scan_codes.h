@@ -47,9 +47,7 @@ enum : Byte {
   kScanCtrlPageUp = 0x84,
 };
 
-constexpr KeyWord KeyWordOf(Byte scan, Byte character = 0) {
-  return static_cast<KeyWord>(scan << 8 | character);
-}
+constexpr KeyWord KeyWordOf(int scan, int character = 0) { return static_cast<KeyWord>(scan << 8 | character); }
 
 // The keys that a typed control character stands for.
 inline constexpr KeyPress kEnterPress{KeyWordOf(kScanEnter, '\r')};
