@@ -8,7 +8,6 @@
 #include <string>
 
 #include "import/taxfeed.h"
-#include "platform/dos/dos.h"
 #include "platform/process/process.h"
 #include "tests/support/headless.h"
 #include "tests/support/host_calls_since.h"
@@ -45,8 +44,7 @@ TEST_F(ImportHostCalls, OfWholeRuns) {
       // Written a while ago: a client file changed a moment ago waits for the next run.
       std::filesystem::last_write_time(name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
-    platform::dos::ResetDisk();  // each a run of its own
-    platform::headless::Reset();
+    platform::headless::Reset();  // each a run of its own
     const HostCallsSince calls;
     platform::headless::Run(
         [] { platform::process::DosExit(static_cast<Byte>(taxfeed(platform::process::CArguments()))); });

@@ -66,8 +66,7 @@ TEST_F(HostCalls, OfWholeSignOns) {
     WriteHostFile(fs::path("SYS") / c.registerName, RecordBytes("JOE", "JOE BLOGGS", 0));
     fs::remove("ANN/INUSE.LOK");
     fs::remove("JOE/INUSE.LOK");
-    platform::dos::ResetDisk();  // each a run of its own
-    headless::Reset();
+    headless::Reset();  // each a run of its own
     const HostCallsSince calls = Calls(c.keys);
     EXPECT_EQ(calls.Total(), c.calls) << c.what << ": " << calls.ByKind();
   }

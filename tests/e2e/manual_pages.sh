@@ -3,9 +3,7 @@
 # the check sees a drift of either: a meaning changed, a file or an exit code gone from a row.
 set -uo pipefail
 : "${BLG_SOURCE:?}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/work.sh"
 check="$BLG_SOURCE/tests/e2e/lib/pages_agree.py"
 pages=("$BLG_SOURCE"/doc/*.scd)
 [ ${#pages[@]} = 4 ] || fail "not four manual pages: ${pages[*]}"

@@ -33,7 +33,7 @@ import sys
 data = open(sys.argv[1], "rb").read()
 sys.exit(0 if len(data) == 52 and data[50] == 1 else 1)
 PY
-! grep -qE 'Sanitizer|runtime error' "$work/err/corvlan" || fail "a sanitizer's report: $(cat "$work/err/corvlan")"
+no_sanitizer_report corvlan "$work/err/corvlan"
 
 # The launcher in a site of its own on the server, its link cut once BLG.EXE has taken its place.
 mkdir "$exported/first"
@@ -53,6 +53,6 @@ keys a
 wait_for "[[ -s $work/exit ]]" || fail "Abort did not end the launcher"
 [[ $(cat "$work/exit") == 0 ]] || fail "Abort ended the launcher with $(cat "$work/exit"), not 0"
 [[ $(handovers) == 0 ]] || fail "the main program was started"
-! grep -qE 'Sanitizer|runtime error' "$work/err/firstrun" || fail "a sanitizer's report: $(cat "$work/err/firstrun")"
+no_sanitizer_report firstrun "$work/err/firstrun"
 echo "share lost at the hand-over: the sign-on says the product directory cannot be reached, waits, ends with 99;"
 echo "the launcher shows the critical-error box, Abort ends with 0"

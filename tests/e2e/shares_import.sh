@@ -33,7 +33,7 @@ import() {
   (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed")
   local rc=$?
   [[ $rc == "$kStandInExit" ]] || fail "$what: taxfeed ended with $rc: $(cat "$work/err/taxfeed")"
-  ! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "$what: a sanitizer's report: $(cat "$work/err/taxfeed")"
+  no_sanitizer_report "$what" "$work/err/taxfeed"
   [[ $(handovers) == 1 && "$(handed 0)" == "a b" ]] || fail "$what: the main program was not started with a b"
   ! ls "$exported" | grep -qi '\.int$' ||
     fail "$what: client files left: $(ls "$exported" | grep -i '\.int$' | tr '\n' ' ')(DATA holds $(ls "$exported"/[dD][aA][tT][aA] | wc -l) files)"

@@ -43,7 +43,7 @@ rc=$?
 wait "$reader" || fail "the import's delete of C001.INT, which the reader held open, hid no file"
 kill "$tracer" 2>/dev/null
 wait "$tracer" 2>/dev/null
-! grep -qE 'Sanitizer|runtime error' "$work/err/taxfeed" || fail "a sanitizer's report: $(cat "$work/err/taxfeed")"
+no_sanitizer_report taxfeed "$work/err/taxfeed"
 [[ $(handovers) == 1 && "$(handed 0)" == "a b" ]] || fail "the main program was not started with a b"
 ! ls "$exported" | grep -qi '\.int$' || fail "client files left: $(ls "$exported" | grep -i '\.int$' | head | tr '\n' ' ')"
 [[ $(ls "$exported/DATA" | wc -l) == 300 ]] || fail "$(ls "$exported/DATA" | wc -l) taxpayer files, not 300"

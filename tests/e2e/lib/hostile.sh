@@ -68,7 +68,7 @@ run_program() {
   what=${what:0:100}
   [[ $rc != 124 && $rc != 137 ]] || fail "$what hung"
   if compgen -G "$work/san/*" >/dev/null; then cat "$work/san/"*; fail "$what: sanitizer report"; fi
-  ! grep -qE 'Sanitizer|runtime error' "$work/err" || fail "$what: sanitizer report"
+  no_sanitizer_report "$what" "$work/err"
   [[ " $allowed " == *" $rc "* ]] || fail "$what ended with exit code $rc (allowed: $allowed)"
   [[ ! -s "$work/canary.log" ]] || fail "$what ran a canary: $(cat "$work/canary.log")"
   [[ -z "$(find "$work" -name PWNED -print -quit)" ]] || fail "$what: a PWNED file appeared"

@@ -223,16 +223,16 @@ known_users() {
   done > "$exported/SYS/UserID.Fil"
 }
 
-# sign_on <folder> <ID> <new|known>: one corvlan in the folder (a workstation's view of the site), in
-# the background, answering for a new user or a known one; its pid goes to $pids, its errors to
-# $work/err/<n>.
+# sign_on <folder> <ID> <new|known> [command...]: one corvlan in the folder (a workstation's view of the
+# site), in the background, answering for a new user or a known one, run by the command where one is
+# given (as_user ...); its pid goes to $pids, its errors to $work/err/<n>.
 pids=()
 sign_ons=0
 sign_on() {
   local folder=$1 input="$work/input/$sign_ons"
   if [[ $3 == new ]]; then printf '%s\ry\rnew user %s\ry\r' "$2" "${2:3}" > "$input"
   else printf '%s\r' "$2" > "$input"; fi
-  (cd "$folder" && exec timeout -k 5 60 "$corvlan" < "$input" > /dev/null 2> "$work/err/$sign_ons") &
+  (cd "$folder" && "${@:4}" timeout -k 5 60 "$corvlan" < "$input" > /dev/null 2> "$work/err/$sign_ons") &
   pids+=($!)
   sign_ons=$((sign_ons + 1))
 }
@@ -247,8 +247,7 @@ wait_sign_ons() {
     [[ $? == "$kStandInExit" ]] || failed=$((failed + 1))
   done
   pids=()
-  ! grep -lE 'Sanitizer|runtime error' "$work/err"/* 2>/dev/null ||
-    fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work/err"/* | head -40)"
+  no_sanitizer_report "the sign-ons" "$work/err"/*
 }
 
 # dos_peer <folder>: a workstation of the DOS sign-on program after the register lock, in the
@@ -276,6 +275,6 @@ check_register() {
 # mount_sftp_as <name> <user>: a workstation's mount as mount_sftp makes it, logged in as that user, and
 # open to the workstation's local users (the mount is root's, the programs run as the user).
 mount_sftp_as() {
-  local sftp_login=$2 sftp_options=("${sftp_options[@]}" -o allow_other)
-  mount_sftp "$1"
+  local sftp_login=$2
+  mount_sftp "$1" -o allow_other
 }

@@ -69,13 +69,11 @@ made_for_all() {
 }
 
 # lay_out_for_users <folder>: the programs of the build laid out in the folder as a site ships them, with
-# a main program that records, in $work/handed as the stand-in does, who started it and with which
-# tail; it ends with the stand-in's code.
+# the stand-in main program ($work/recorder), whose records of each start any user may make and which
+# are that user's own.
+chmod 1777 "$work/handed"
+stand_in "$work/recorder"
 lay_out_for_users() {
-  mkdir -p "$work/handed"
-  chmod 1777 "$work/handed"
-  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\0" "$a"; done > "%s/handed/$(id -u).$$"\nexit %s\n' \
-    "$work" "$kStandInExit" > "$work/recorder"
   install -m 755 "$work/recorder" "$1/BLG.EXE"
   install -m 755 "$BLG_BUILD/setup/firstrun" "$1/TAXORBIT.EXE"
   install -m 755 "$BLG_BUILD/signon/corvlan" "$1/CORVLAN.EXE"
@@ -83,19 +81,22 @@ lay_out_for_users() {
   printf 'Brightledge Tax Planning System\r\n 94.\r\n0 \r\n' > "$1/BLG.VER"
 }
 
+# handovers_by <uid>: the count of starts of the main program by that user so far.
+handovers_by() { find "$work/handed" -type f -user "$1" | wc -l; }
+
 # run_as <uid> <umask> <folder> <input> <program> [argument...]: one program of the site run by that user in
 # the folder (the site as the user's workstation sees it), the input typed; fails unless it reached the
 # main program (a tail recorded by that user) without a sanitizer's report.
 run_as() {
   local uid=$1 mask=$2 folder=$3 input=$4 before
   shift 4
-  before=$(ls "$work/handed" | grep -c "^$uid\." || true)
+  before=$(handovers_by "$uid")
   printf "$input" > "$work/user_input"
   (cd "$folder" && as_user "$uid" "$mask" env DONTCLRKEYBUF=1 COMSPEC="$users_comspec" \
     timeout -k 5 60 "$@" < "$work/user_input" > /dev/null 2> "$work/user_errors")
   local status=$?
-  ! grep -qE 'Sanitizer|runtime error' "$work/user_errors" || fail "a sanitizer's report: $(head -40 "$work/user_errors")"
-  [[ $(ls "$work/handed" | grep -c "^$uid\.") -gt $before ]] ||
+  no_sanitizer_report "user $uid: $*" "$work/user_errors"
+  [[ $(handovers_by "$uid") -gt $before ]] ||
     fail "user $uid, umask $mask: $* in $folder did not reach the main program (exit $status): $(cat "$work/user_errors")"
 }
 
@@ -131,25 +132,4 @@ users_share_site() {
   run_as "${site_users[2]}" "$mask" "${folders[2]}" '' ./TAXFEED.EXE
   ! ls "$disk" | grep -qi '\.int$' || fail "umask $mask: the second import left client files: $(ls "$disk")"
   [[ $(ls "$disk/DATA") == $'GARCIAM.TXP\nSMITHJ.TXP' ]] || fail "umask $mask: DATA holds $(ls "$disk/DATA")"
-}
-
-# sign_on_as <uid> <umask> <folder> <ID> <new|known>: one sign-on by that user in the folder, in the
-# background, answering for a new user or a known one; its pid goes to $user_pids.
-user_pids=()
-sign_on_as() {
-  local input="$work/user_input.${#user_pids[@]}"
-  if [[ $5 == new ]]; then printf '%s\ry\rnew user %s\ry\r' "$4" "${4:3}" > "$input"
-  else printf '%s\r' "$4" > "$input"; fi
-  (cd "$3" && as_user "$1" "$2" env DONTCLRKEYBUF=1 COMSPEC="$users_comspec" \
-    timeout -k 5 60 ./CORVLAN.EXE < "$input" > /dev/null 2> "$input.errors") &
-  user_pids+=($!)
-}
-
-# wait_users: waits for every sign-on started by sign_on_as; a sanitizer's report fails the test.
-wait_users() {
-  local pid
-  for pid in "${user_pids[@]}"; do wait "$pid"; done
-  user_pids=()
-  ! grep -lE 'Sanitizer|runtime error' "$work"/user_input.*.errors 2>/dev/null ||
-    fail "a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "$work"/user_input.*.errors | head -40)"
 }

@@ -20,6 +20,12 @@ fail() {
   exit 1
 }
 
+# no_sanitizer_report <what> <file...>: fails where a sanitizer reported in the files (a program's errors).
+no_sanitizer_report() {
+  ! grep -qsE 'Sanitizer|runtime error' "${@:2}" ||
+    fail "$1: a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "${@:2}" | head -40)"
+}
+
 # built <variable> <path in the build>: the variable names the program built there; without it the test fails.
 built() {
   [ -x "$BLG_BUILD/$2" ] || { echo "no binary at $BLG_BUILD/$2"; exit 1; }
