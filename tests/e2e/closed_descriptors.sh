@@ -67,7 +67,7 @@ for fd in 0 1 2; do
   fresh_site
   stand_in "$site/TAXORBIT.EXE"
   printf 'NAMEJohn Q. Smith\r\nEOF OF DATA\r\n' > "$site/SMITHJ.INT"
-  touch -d '1 minute ago' "$site/SMITHJ.INT"
+  written_a_while_ago "$site/SMITHJ.INT"
   : > "$work/input"
   run_closed "$fd" "$work/input" "$kStandInExit" "$prefix/bin/taxfeed"
   printf 'TAXORBIT 94.0\0TAXPAYER=NAMEJOHN Q. SMITH\0END OF FILE' > "$work/expected"

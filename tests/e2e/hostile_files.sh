@@ -147,7 +147,7 @@ fresh_site
 stand_in "$site/TAXORBIT.EXE"
 random_bytes 100000 4 > "$site/JUNK.INT"
 head -c 10000000 /dev/zero | tr '\0' 'L' > "$site/LONG.INT"
-touch -d '1 minute ago' "$site/JUNK.INT" "$site/LONG.INT"
+written_a_while_ago "$site/JUNK.INT" "$site/LONG.INT"
 outside=$(snapshot "$parent" ./site)
 : > "$input"
 run_program "$input" "255 $kStandInExit" "$prefix/bin/taxfeed"
@@ -161,7 +161,7 @@ cmp "$work/expected" "$site/DATA/LONG.TXP" || fail "the 10 MB line is not one re
 rm -r "$site/DATA"
 printf 'not a directory\n' > "$site/DATA"
 random_bytes 1000 5 > "$site/JUNK.INT"
-touch -d '1 minute ago' "$site/JUNK.INT"
+written_a_while_ago "$site/JUNK.INT"
 inside=$(snapshot "$site")
 run_program "$input" "255 $kStandInExit" "$prefix/bin/taxfeed"
 [[ $rc == "$kStandInExit" && "$(snapshot "$site")" == "$inside" ]] || fail "taxfeed changed files it could not import"

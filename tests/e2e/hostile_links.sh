@@ -68,7 +68,7 @@ fresh_site
 stand_in "$site/TAXORBIT.EXE"
 printf 'NAMEFIRST\r\n' > "$site/A.INT"
 printf 'NAMESECOND\r\n' > "$site/Z.INT"
-touch -d '1 minute ago' "$site/A.INT" "$site/Z.INT"
+written_a_while_ago "$site/A.INT" "$site/Z.INT"
 ln -s LOOP.INT "$site/LOOP.INT"
 ln -s A.INT/inside "$site/M.INT"
 : > "$input"

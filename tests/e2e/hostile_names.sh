@@ -17,7 +17,7 @@ stand_in "$site/TAXORBIT.EXE"
 names=("${hostile_names[@]}" '' '.' ' ' 'a.' 'my.intake' "$(head -c 251 /dev/zero | tr '\0' 'n')")
 for i in "${!names[@]}"; do
   printf 'NAMECLIENT %d\r\nEOF OF DATA\r\n' "$i" > "$site/${names[$i]}.INT"
-  touch -d '1 minute ago' "$site/${names[$i]}.INT"
+  written_a_while_ago "$site/${names[$i]}.INT"
 done
 # A directory named like a client file is passed over, and what it holds stays.
 mkdir "$site/\$(touch PWNED).int"

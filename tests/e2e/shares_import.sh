@@ -28,7 +28,7 @@ import() {
   rm -rf "${exported:?}"/*
   forget_handovers
   cp "$clients"/* "$exported/"
-  touch -d '1 minute ago' "$exported"/*
+  written_a_while_ago "$exported"/*
   stand_in "$folder/TAXORBIT.EXE"
   (cd "$folder" && exec timeout 60 "$@" "$taxfeed" a b > /dev/null 2> "$work/err/taxfeed")
   local rc=$?

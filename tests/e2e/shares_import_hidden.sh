@@ -13,7 +13,7 @@ command -v strace >/dev/null || skip "strace is not installed (scripts/deps inst
 start_sftp_server
 mount_sftp ws1
 for i in $(seq -f %03g 1 300); do printf 'NAMEClient %s\r\nSSN %s\r\n' "$i" "$i" > "$exported/C$i.INT"; done
-touch -d '1 minute ago' "$exported"/*.INT
+written_a_while_ago "$exported"/*.INT
 stand_in "$exported/TAXORBIT.EXE"
 
 # The server's answer to its rename of C001.INT, the library's hiding of it, comes three seconds late.

@@ -9,7 +9,7 @@ session=taxfeed
 
 mkdir -p "$work/site" "$work/bin"
 printf 'NAMEJohn Q. Smith\r\nSSN 123-45-6789\r\nEOF OF CLIENT DATA\r\n' > "$work/site/SMITHJ.INT"
-touch -d '1 minute ago' "$work/site/SMITHJ.INT"
+written_a_while_ago "$work/site/SMITHJ.INT"
 # The stand-in main program, found along PATH: records its arguments and waits.
 cat > "$work/bin/taxorbit.exe" <<SCRIPT
 #!/bin/sh

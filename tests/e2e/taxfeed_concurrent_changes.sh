@@ -29,7 +29,7 @@ import_site() {
   big_client "$site/A.INT"
   for n in 1 2 3; do printf 'NAMEClient %d\r\n' "$n" > "$site/B$n.INT"; done
   printf 'AAAA1\r\nBBBB2\r\nCCCC3\r\nDDDD4\r\nEEEE5\r\nFFFF6\r\nGGGG7\r\nHHHH8\r\nIIII9\r\nW2 1 Acme\r\n     <100> x\r\n' >> "$site/B1.INT"
-  touch -d '1 minute ago' "$site"/*.INT
+  written_a_while_ago "$site"/*.INT
 }
 
 # start_import: taxfeed in the background ($pid), stopped once it is at work on A.INT.
@@ -79,7 +79,7 @@ stand_in "$site/TAXORBIT.EXE"
 printf 'NAMEJohn Smith\r\n' > "$site/smith.int"
 printf 'NAMEJane Smith\r\n' > "$site/SMITH.INT"
 printf 'NAMEJones\r\n' > "$site/JONES.INT"
-touch -d '1 minute ago' "$site"/*.int "$site"/*.INT
+written_a_while_ago "$site"/*.int "$site"/*.INT
 run_program "$work/input" "$kStandInExit" "$prefix/bin/taxfeed"
 [[ "$(cat "$site/smith.int")" == $'NAMEJohn Smith\r' && "$(cat "$site/SMITH.INT")" == $'NAMEJane Smith\r' ]] ||
   fail "a client file whose name differs only in case changed"
@@ -94,7 +94,7 @@ mkdir "$site/DATA"
 ln -s "$parent/outside.txt" "$site/DATA/C.\$\$\$"
 printf 'NAMEClient C\r\n' > "$site/C.INT"
 ln -s "$parent/secret.int" "$site/OUT.INT"
-touch -d '1 minute ago' "$site/C.INT" "$parent/secret.int"
+written_a_while_ago "$site/C.INT" "$parent/secret.int"
 outside=$(snapshot "$parent" ./site)
 run_program "$work/input" "$kStandInExit" "$prefix/bin/taxfeed"
 [[ "$(snapshot "$parent" ./site)" == "$outside" ]] || fail "a file outside the product directory changed"

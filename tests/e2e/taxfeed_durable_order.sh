@@ -11,7 +11,7 @@ command -v python3 >/dev/null || { echo "python3 is needed to read the trace"; e
 fresh_site
 stand_in "$site/TAXORBIT.EXE"
 for name in ALPHA BRAVO CHARLIE; do printf 'NAME%s\r\nSSN 1\r\n' "$name" > "$site/$name.INT"; done
-touch -d '1 minute ago' "$site"/*.INT
+written_a_while_ago "$site"/*.INT
 : > "$work/input"
 run_program "$work/input" "$kStandInExit" strace -f -qq -o "$work/trace" \
   -e trace=openat,write,close,fsync,fdatasync,syncfs,rename,renameat,renameat2,unlink,unlinkat \

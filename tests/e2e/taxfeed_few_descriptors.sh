@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib/hostile.sh"
 fresh_site
 stand_in "$site/TAXORBIT.EXE"
 for n in $(seq 1 60); do printf 'NAMECLIENT %s\r\nSSN %s\r\n' "$n" "$n" > "$site/C$n.INT"; done
-touch -d '1 minute ago' "$site"/*.INT
+written_a_while_ago "$site"/*.INT
 : > "$work/input"
 run_program "$work/input" "$kStandInExit" bash -c 'ulimit -n 24 && exec "$0"' "$prefix/bin/taxfeed"
 

@@ -33,7 +33,7 @@ import() {
 # A client file written long ago, imported by every run it meets.
 old_client() {
   printf 'NAME%s\r\nSSN 1\r\n' "$1" > "$site/$1.INT"
-  touch -d '1 minute ago' "$site/$1.INT"
+  written_a_while_ago "$site/$1.INT"
 }
 
 # imported <name> <bytes after the header, as printf writes them>: its taxpayer file as expected and
@@ -61,7 +61,7 @@ mkfifo "$work/go"
 (
   exec > "$site/J.INT" 2> /dev/null
   printf 'NAMEJohn Slow\r\n'
-  touch -d '1 minute ago' "$site/J.INT"
+  written_a_while_ago "$site/J.INT"
   timeout 60 cat "$work/go" > /dev/null  # the pause, until the test says go
   printf 'SSN 123\r\nEOF OF DATA\r\n'
 ) &

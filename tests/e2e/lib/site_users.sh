@@ -117,7 +117,7 @@ users_share_site() {
     run_as "$uid" "$mask" "${folders[i]}" "U$uid\\ry\\rsite user\\ry\\r" ./CORVLAN.EXE
   done
   [[ $(stat -c %s "$disk/SYS/USERID.FIL") == $((3 * 52)) ]] || fail "umask $mask: the register does not hold the three users"
-  cp --preserve=timestamps "$BLG_SOURCE"/tools/site/samples/*.INT "$disk/"  # written a while ago
+  cp "$BLG_SOURCE"/tools/site/samples/*.INT "$disk/" && written_a_while_ago "$disk"/*.INT
   run_as "${site_users[1]}" "$mask" "${folders[1]}" '' ./TAXFEED.EXE
   ! ls "$disk" | grep -qi '\.int$' || fail "umask $mask: client files were left: $(ls "$disk")"
   made_for_all "$disk" TFG.FIL SYS SYS/USERID.FIL DATA DATA/SMITHJ.TXP DATA/GARCIAM.TXP \
@@ -128,7 +128,7 @@ users_share_site() {
         fail "umask $mask: user ${site_users[i]} cannot open $file for writing"
     done
   done
-  cp --preserve=timestamps "$BLG_SOURCE"/tools/site/samples/*.INT "$disk/"  # written a while ago
+  cp "$BLG_SOURCE"/tools/site/samples/*.INT "$disk/" && written_a_while_ago "$disk"/*.INT
   run_as "${site_users[2]}" "$mask" "${folders[2]}" '' ./TAXFEED.EXE
   ! ls "$disk" | grep -qi '\.int$' || fail "umask $mask: the second import left client files: $(ls "$disk")"
   [[ $(ls "$disk/DATA") == $'GARCIAM.TXP\nSMITHJ.TXP' ]] || fail "umask $mask: DATA holds $(ls "$disk/DATA")"

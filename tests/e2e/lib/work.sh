@@ -26,6 +26,10 @@ no_sanitizer_report() {
     fail "$1: a sanitizer's report: $(grep -hE -A5 'Sanitizer|runtime error' "${@:2}" | head -40)"
 }
 
+# written_a_while_ago <file...>: the files' time put a minute back, as of client files written before
+# the import starts: one changed in the import's last moments waits for its next run.
+written_a_while_ago() { touch -d '1 minute ago' "$@"; }
+
 # built <variable> <path in the build>: the variable names the program built there; without it the test fails.
 built() {
   [ -x "$BLG_BUILD/$2" ] || { echo "no binary at $BLG_BUILD/$2"; exit 1; }
