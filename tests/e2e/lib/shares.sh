@@ -110,14 +110,14 @@ start_relay() {
 # sftp_mark: prints this moment, for sftp_requests_since.
 sftp_mark() { printf '%s\n' "$EPOCHREALTIME"; }
 
-# sftp_requests_since <mark> [<mark>] [--kinds] [--lock]: prints the count of requests the server got
-# since the mark (and before the second): "requests=<n>", with --kinds the count of each kind, with
-# --lock the register lock's holdings among them and the hand-over after the last (sftp_requests.py).
+# sftp_requests_since <mark> [--kinds] [--lock]: prints the count of requests the server got since the
+# mark: "requests=<n>", with --kinds the count of each kind, with --lock the register lock's holdings
+# among them and the hand-over after the last (sftp_requests.py).
 # A server started with a round trip (even 0) logs them.
 sftp_requests_since() {
   local since=$1 until
+  until=$(sftp_mark)
   shift
-  if [[ ${1-} == [0-9]* ]]; then until=$1; shift; else until=$(sftp_mark); fi
   compgen -G "$work/sftp/requests.*" > /dev/null || fail "the SFTP server logs no requests: start it with a round trip"
   python3 "$BLG_SOURCE/tests/e2e/lib/sftp_requests.py" "$since" "$until" "$@" "$work"/sftp/requests.*
 }
