@@ -19,6 +19,13 @@ namespace platform::process::chain {
 
 namespace {
 
+std::vector<char*> PointersTo(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 constexpr const char* kVariable = "BLG_CHAIN";
 
 pid_t head = -1;  // the chain's head: this process's parent, or this process once it heads one
@@ -189,22 +196,20 @@ int Join() {
   return fd;
 }
 
-std::string Variable(bool onTerminal) {
-  if (head < 0) {
-    if (!onTerminal || terminal::ShareChainFlags() < 0) return "";
-    head = getpid();
-  }
-  return std::string(kVariable) + "=" + std::to_string(head) + ":" +
-         std::to_string(terminal::ShareChainFlags());
-}
-
-int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
-            int handOver) {
-  // The flags reach the next program; only the head and its chain hold them otherwise.
+int Replace(bool onTerminal, int image, const std::string& path, std::vector<std::string> arguments,
+            std::vector<std::string> environment, int handOver) {
+  if (head < 0 && onTerminal && terminal::ShareChainFlags() >= 0) head = getpid();
+  // The flags reach the next program, named in its environment; only the head and its chain hold
+  // them otherwise.
   const int flags = head >= 0 ? terminal::ShareChainFlags() : -1;
+  if (flags >= 0)
+    environment.push_back(std::string(kVariable) + "=" + std::to_string(head) + ":" + std::to_string(flags));
+  std::vector<char*> argv = PointersTo(arguments);
+  std::vector<char*> envp = PointersTo(environment);
   if (flags >= 0) fcntl(flags, F_SETFD, 0);
-  const int error = onTerminal && head == getpid() ? ReplaceUnderHead(image, path, argv, envp, handOver)
-                                                   : Start(image, path, argv, envp);
+  const int error = onTerminal && head == getpid()
+                        ? ReplaceUnderHead(image, path.c_str(), argv.data(), envp.data(), handOver)
+                        : Start(image, path.c_str(), argv.data(), envp.data());
   if (flags >= 0) fcntl(flags, F_SETFD, FD_CLOEXEC);
   return error;
 }

@@ -8,6 +8,7 @@
 // the chain as the one program it started.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform::process::chain {
 
@@ -16,15 +17,12 @@ namespace platform::process::chain {
 // the chain shares it (for terminal::Start), -1 outside a chain.
 int Join();
 
-// For the next program's environment: the chain's variable, when the programs run on a terminal (a new
-// head then is this process) or in a chain; empty otherwise.
-std::string Variable(bool onTerminal);
-
 // Replaces the program as execve does, with the program file open in `image` (fexecve), or at `path`
 // when `image` is -1: directly inside a chain or off a terminal, otherwise with this process staying
 // behind as the head (the descriptor handOver, which only the new program needs, is closed in it).
-// Returns only when the start fails, with the host's error number.
-int Replace(bool onTerminal, int image, const char* path, char* const argv[], char* const envp[],
-            int handOver);
+// The environment gets the chain's variable where the programs run on a terminal (a new head then is
+// this process) or in a chain. Returns only when the start fails, with the host's error number.
+int Replace(bool onTerminal, int image, const std::string& path, std::vector<std::string> arguments,
+            std::vector<std::string> environment, int handOver);
 
 }  // namespace platform::process::chain

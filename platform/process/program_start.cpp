@@ -19,19 +19,11 @@ Status ExecFailure(int error) {
   switch (error) {
     case E2BIG: return dos::kBadEnvironment;
     case ENOEXEC: return dos::kBadFormat;
-    default:
-      return dos::DosErrorFromHost(error, false);
+    default: return dos::DosErrorFromHost(error, false);
   }
 }
 
 bool NotFound(Status status) { return status == dos::kFileNotFound || status == dos::kPathNotFound; }
-
-std::vector<char*> PointersTo(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 // The start itself, once the console has handed its screen over: the program run from its copy in
 // memory, as the chain's head has it.
@@ -40,13 +32,10 @@ console::ProgramStart Start(const std::string& hostPath, std::string_view progra
   std::vector<std::string> texts{std::string(programName)};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   return {hostPath, arguments,
-          [hostPath, texts](std::vector<std::string> environment, int handOver, bool onTerminal) mutable {
-            if (std::string named = chain::Variable(onTerminal); !named.empty()) environment.push_back(named);
-            std::vector<char*> argv = PointersTo(texts);
-            std::vector<char*> envp = PointersTo(environment);
+          [hostPath, texts](std::vector<std::string> environment, int handOver, bool onTerminal) {
             const int image = program_image::Load(hostPath);
             const int error =
-                chain::Replace(onTerminal, image, hostPath.c_str(), argv.data(), envp.data(), handOver);
+                chain::Replace(onTerminal, image, hostPath, texts, std::move(environment), handOver);
             if (image >= 0) close(image);
             return error;
           }};
