@@ -50,11 +50,11 @@ void CheckResolve(std::string_view name) {
   const std::string path = "D:" + std::string(name);
   dos::HostEntry entry;
   if (dos::ResolveEntry(path, entry) == dos::kOk) {
-    Check(Within(entry.directory));
+    Check(Within(entry.folder->path));
     Check(entry.nullDevice ? entry.path == "/dev/null" : Within(entry.path));
   }
   dos::HostLocation location;
-  if (dos::ResolveLocation(path, location) == dos::kOk) Check(Within(location.directory));
+  if (dos::ResolveLocation(path, location) == dos::kOk) Check(Within(location.folder->path));
 }
 
 }  // namespace

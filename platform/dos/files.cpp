@@ -53,7 +53,7 @@ Status RefuseAsFile(const struct stat& info, bool writing, bool readOnly) {
 // it is opened, or acted on as the link).
 Status ResolveForWriting(std::string_view path, HostEntry& entry, bool removing = false) {
   if (const Status status = ResolveEntry(path, entry, removing); status != kOk) return status;
-  return entry.throughLink ? kAccessDenied : kOk;
+  return entry.folder->throughLink ? kAccessDenied : kOk;
 }
 
 // The folder descriptor and name of an entry: the folder itself for one named by '.', '..' or a root.
@@ -134,7 +134,7 @@ Status MakeNew(const HostFolder& folder, const char* name, Word attributes, int&
 Status CreateExclusive(const char* path, Word attributes, int& descriptor, const HostFolder*& folder) {
   HostLocation location;
   if (const Status status = ResolveLocation(path, location); status != kOk) return status;
-  if (location.throughLink) return kAccessDenied;
+  if (location.folder->throughLink) return kAccessDenied;
   folder = location.folder;
   const std::string name = UpperName(location.last);
   if (!NamesOneFile(location)) {
@@ -220,7 +220,7 @@ Status MoveEntry(const char* from, const char* to, bool replace) {
     if (!source.exists) return kFileNotFound;
     if (source.nullDevice || source.name.empty()) return kAccessDenied;
     if (const Status status = ResolveEntry(to, target, true); status != kOk) return status;
-    if (source.throughLink || target.throughLink) return kAccessDenied;
+    if (source.folder->throughLink || target.folder->throughLink) return kAccessDenied;
     if (target.nullDevice || target.name.empty()) return kAccessDenied;
     const int fromFolder = source.folder->descriptor;
     const int toFolder = target.folder->descriptor;
@@ -264,7 +264,7 @@ Status Open(const char* path, Byte mode, Handle& handle) {
   return ByPath(drive, writing, [&]() -> Status {
     HostLocation location;
     if (const Status status = ResolveLocation(path, location); status != kOk) return status;
-    if (writing && location.throughLink) return kAccessDenied;
+    if (writing && location.folder->throughLink) return kAccessDenied;
     int descriptor = -1;
     if (const Status status = OpenByName(location, flags, writing, descriptor); status != kOk) return status;
     return RegisterHandle(descriptor, drive, access != kAccessWrite, writing, handle);

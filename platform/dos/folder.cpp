@@ -130,8 +130,8 @@ Status Folder::Open(std::string_view dosPath) {
     HostEntry entry;
     if (const Status status = ResolveEntry(dosPath, entry); status != kOk) return status;
     if (!entry.exists || entry.nullDevice) return kPathNotFound;
-    if (entry.name.empty()) return OpenAndList(entry.folder->descriptor, ".", entry.path, entry.throughLink);
-    return OpenAndList(entry.folder->descriptor, entry.name, entry.path, entry.throughLink);
+    if (entry.name.empty()) return OpenAndList(entry.folder->descriptor, ".", entry.path, entry.folder->throughLink);
+    return OpenAndList(entry.folder->descriptor, entry.name, entry.path, entry.folder->throughLink);
   });
 }
 

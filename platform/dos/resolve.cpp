@@ -179,8 +179,6 @@ Status ResolveLocation(std::string_view dosPath, HostLocation& location) {
     walked.push_back(folder);
   }
   location.folder = folder;
-  location.directory = folder->path;
-  location.throughLink = folder->throughLink;
   return kOk;
 }
 
@@ -201,10 +199,8 @@ Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool remov
   entry = HostEntry{};
   entry.drive = location.drive;
   entry.folder = location.folder;
-  entry.directory = location.directory;
-  entry.throughLink = location.throughLink;
   if (location.last.empty()) {  // the directory itself
-    entry.path = location.directory;
+    entry.path = location.folder->path;
     if (LookAtFolder(*location.folder, entry.info) != 0) return DosErrorFromHost(errno, false);
     entry.exists = true;
     return kOk;
@@ -227,7 +223,7 @@ Status ResolveEntryAt(const HostLocation& location, HostEntry& entry, bool remov
     if (location.mustBeDirectory && !S_ISDIR(entry.info.st_mode)) return kPathNotFound;
     entry.exists = true;
   }
-  entry.path = JoinHostPath(location.directory, entry.name);
+  entry.path = JoinHostPath(location.folder->path, entry.name);
   return kOk;
 }
 

@@ -54,11 +54,9 @@ void NoteMoved(const HostFolder& from, const std::string& fromName, const HostFo
 // A DOS path split into the host folder that holds its last component and that component.
 struct HostLocation {
   Byte drive = 0;
-  const HostFolder* folder = nullptr;  // kept for the run
-  std::string directory;               // its host path; relative to the current directory for a relative name on C:
-  std::string last;                    // as spelled; empty when the path names `directory` itself
+  const HostFolder* folder = nullptr;  // kept for the run; nothing is written in one through a link
+  std::string last;                    // as spelled; empty when the path names `folder` itself
   bool mustBeDirectory = false;        // the path ended in a separator
-  bool throughLink = false;  // a directory the path names is a symbolic link: nothing is written there
 };
 Status ResolveLocation(std::string_view dosPath, HostLocation& location);
 // The DOS device NUL, in every directory under any extension.
@@ -82,14 +80,12 @@ Status ByPath(Byte drive, bool writing, F&& service) {
 struct HostEntry {
   Byte drive = 0;
   const HostFolder* folder = nullptr;  // the folder holding the entry
-  std::string directory;  // host path of the directory holding the entry
   std::string name;       // host spelling; upper case for one not yet made; empty for a directory
                           // named by '.', '..' or a drive's root, which is then `folder` itself
-  std::string path;       // the entry's host path (relative as `directory` may be)
+  std::string path;       // the entry's host path (relative as its folder's may be)
   bool exists = false;
   bool nullDevice = false;  // the DOS device NUL, in every directory under any extension
   struct stat info {};      // when it exists
-  bool throughLink = false;  // as HostLocation's
 };
 // Fails with 15 (invalid drive), 3 (a directory on the way missing, or a malformed path), 2 (a
 // wildcard in the last component) or the status of a host error. A missing last entry is no error.
